@@ -1,0 +1,13 @@
+#include "win/errors.h"
+
+namespace win {
+
+namespace {
+thread_local DWORD lastError = 0;
+}
+
+DWORD GetLastError() { return lastError; }
+
+void SetLastError(DWORD code) { lastError = code; }
+
+}  // namespace win
