@@ -35,6 +35,9 @@ function(suite_test)
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  # The environment goes through env(1) as the test's launcher: the
+  # ENVIRONMENT property of gtest_discover_tests (CMake 3.25) splits a list of
+  # variables into separate properties and so loses all but the first.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 600)
 endfunction()
