@@ -28,6 +28,9 @@ public:
     // Seconds since the clock started, without spending anything.
     virtual double now() const = 0;
     virtual bool isVirtual() const = 0;
+    // What one counter reading costs in virtual time; 0 on the real clock,
+    // where a reading costs whatever the host takes.
+    virtual double pollCost() const { return 0.0; }
 };
 
 std::unique_ptr<Clock> makeRealClock(std::int64_t frequency);
