@@ -46,6 +46,7 @@ QImage render(const Chart& c, QSize size)
 
 // Rows that hold a pure red pixel, and the rightmost red column.
 struct RedExtent {
+    int left = -1;
     int top = -1;
     int bottom = -1;
     int right = -1;
@@ -59,6 +60,8 @@ RedExtent redExtent(const QImage& image)
             if (image.pixel(x, y) == qRgb(255, 0, 0)) {
                 if (e.top < 0)
                     e.top = y;
+                if (e.left < 0 || x < e.left)
+                    e.left = x;
                 e.bottom = y;
                 e.right = std::max(e.right, x);
             }
@@ -99,9 +102,8 @@ TEST(ChartRenderer, BarAtPositionOneIsDrawnInTheUpperSlotToItsValue)
     c.clearSeries(0);
     c.addBar(0, 1, 100, QStringLiteral("8X"));
     const RedExtent longBar = redExtent(render(c, QSize(452, 118)));
-    c.clearSeries(0);
-    c.addBar(0, 1, 0, QStringLiteral("8X"));
-    const int origin = redExtent(render(c, QSize(452, 118))).right;
+    const int origin = bar.left;
+    EXPECT_EQ(longBar.left, origin);
     // 50 of 0..100 ends halfway between the axis origin and the 100 mark.
     EXPECT_NEAR(bar.right - origin, (longBar.right - origin) / 2.0, 2.0);
 }
