@@ -93,10 +93,20 @@ bool findChild(const BYTE* block, const Node& parent, std::string_view key, Node
     return false;
 }
 
-// Reads the whole version block of a file named by a Windows path.
+// Files up to this size are read whole, so that an executable's resource
+// directory can point anywhere in them. Of a larger file (a disc image, a
+// media file) only the tail is searched, where tools/setversion appends its
+// block.
+constexpr std::size_t kWholeFileLimit = 64u << 20;
+constexpr std::size_t kTailBytes = 64u << 10;
+
+// Reads the version block of a file named by a Windows path.
 bool readVersionBlock(LPCSTR fileName, std::vector<BYTE>& block) {
     std::vector<BYTE> bytes;
-    if (!readMachineFileBytes(fileName, bytes)) return false;  // last error set
+    std::uint64_t size = 0;
+    if (!readMachineFileRange(fileName, 0, kWholeFileLimit, bytes, &size)) return false;  // last error set
+    if (size > kWholeFileLimit && !readMachineFileRange(fileName, size - kTailBytes, kTailBytes, bytes, &size))
+        return false;
     auto found = findVersionResource(bytes);
     if (!found) {
         SetLastError(static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
