@@ -35,4 +35,17 @@ struct DriveModel {
 std::optional<DriveModel> presetByName(std::string_view name);
 std::vector<std::string> presetNames();
 
+// Overrides of a preset, as a machine profile gives them beside the preset
+// name: the keys are the field names above ("seekFullMs", "cacheKB",
+// "readAhead" 0/1, "profile" CLV/CAV/P-CAV, "interface" a mode name such as
+// "UDMA 2" that also sets the rate) and "errorBlocks" ("first-last", disc
+// blocks). False with a message for an unknown key or a bad value.
+bool setModelParameter(DriveModel& model, std::string_view key, std::string_view value,
+                       std::string* error);
+// The keys setModelParameter knows.
+std::vector<std::string> modelParameterNames();
+// Rate in MB/s of an interface mode name ("PIO 0".."PIO 4", "UDMA 0".."UDMA 6",
+// "SATA 150"); nullopt when unknown.
+std::optional<double> interfaceRate(std::string_view modeName);
+
 }  // namespace sim

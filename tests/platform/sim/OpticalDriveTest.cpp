@@ -195,3 +195,36 @@ TEST(ExpectedFigures, FollowTheModelOfEveryPreset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriveModelParameters, OverridesAsAProfileGivesThem) {
+    struct Row {
+        const char* key;
+        const char* value;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"seekFullMs", "200", true},   {"SEEKFULLMS", "200.5", true}, {"seekFullMs", "-1", false},
+        {"seekFullMs", "fast", false}, {"cacheKB", "0", true},        {"cacheKB", "1.5", false},
+        {"readAhead", "0", true},      {"readAhead", "yes", false},   {"profile", "p-cav", true},
+        {"profile", "ZCLV", false},    {"interface", "UDMA 4", true}, {"interface", "UDMA 9", false},
+        {"errorBlocks", "100-200", true}, {"errorBlocks", "7", true}, {"errorBlocks", "200-100", false},
+        {"speedRating", "0", false},   {"colour", "red", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + "=" + row.value);
+        auto m = *sim::presetByName("24x-cav");
+        std::string error;
+        EXPECT_EQ(sim::setModelParameter(m, row.key, row.value, &error), row.ok);
+        EXPECT_EQ(error.empty(), row.ok);
+    }
+    auto m = *sim::presetByName("24x-cav");
+    ASSERT_TRUE(sim::setModelParameter(m, "interface", "udma 4", nullptr));
+    EXPECT_DOUBLE_EQ(m.interfaceMBps, 66.7);
+    ASSERT_TRUE(sim::setModelParameter(m, "errorBlocks", "7", nullptr));
+    EXPECT_EQ(m.errorFirstBlock, 7u);
+    EXPECT_EQ(m.errorLastBlock, 7u);
+}
+
+}  // namespace
