@@ -105,6 +105,19 @@ void RegistryStore::createSchema() {
                 root.step();
                 root.reset();
             }
+            // The keys behind the classes root and the current user exist
+            // from the start, as on a real system.
+            SqliteStatement child(db_,
+                                  "INSERT INTO keys(parent, name, fold, written) VALUES(?, ?, ?, ?)");
+            auto addChild = [&](KeyId parent, std::string_view name) {
+                child.bind(1, parent).bindBlob(2, name).bindBlob(3, fold(name));
+                child.bind(4, static_cast<std::int64_t>(nowFiletime()));
+                child.step();
+                child.reset();
+                return sqlite3_last_insert_rowid(db_);
+            };
+            addChild(addChild(kLocalMachine, "SOFTWARE"), "Classes");
+            addChild(kUsers, ".DEFAULT");
             exec("PRAGMA user_version=1");
         }
         commit();
