@@ -53,6 +53,7 @@ public:
     bool isOptical() const { return optical_ != nullptr; }
     // The simulated drive, or null for a folder drive.
     sim::OpticalDrive* optical() const { return optical_.get(); }
+    std::shared_ptr<sim::OpticalDrive> opticalShared() const { return optical_; }
     // The disc in the tray; null when the tray is empty or the drive is a folder.
     const sim::Disc* disc() const;
     // Optical drives, and folder drives marked readOnly=1, refuse every change.
