@@ -117,6 +117,16 @@ std::vector<win::DWORD> RandomPositions();
 // Slot length in milliseconds and reads per round of the processor test.
 double CpuSlotMs(int blocksPerRead, int blocksPerSecond);
 int CpuReadsPerRound(double slotMs);
+// The arithmetic of the tests, on the module's TimerFrequency: the speed of a
+// 512 KB round, the mean of the eight overhead reads, an access time per read
+// less osOverhead, the burst speed of the best try, and the processor test's
+// polls per millisecond (calibration) and utilization (against cpuBaseline).
+double RoundSpeed(std::int64_t roundTicks);
+double OverheadMs(std::int64_t totalTicks);
+double AccessTimeMs(std::int64_t ticks, int reads);
+double BurstSpeed(std::int64_t bestTicks, int n);
+double CpuCalibration(const std::array<double, 4>& counts, int readsPerRound, double slotMs);
+double CpuUtilization(const std::array<double, 4>& counts, int readsPerRound, double slotMs);
 // Puts the module state back to what it is when the program starts (tests).
 void ResetEngineState();
 
