@@ -7,6 +7,8 @@
 #include "EngineCalls.h"
 #include "win/Codepage.h"
 #include "win/FileApi.h"
+#include "win/KernelObjects.h"
+#include ENGINE_DRIVE_HEADER
 #include "win/RegistryApi.h"
 #include "win/Rounding.h"
 #include "win/SystemInfo.h"
@@ -47,6 +49,7 @@ alignas(4096) std::byte readBuffer[kReadBufferSize];
 constexpr const char* kCdfsKey = "System\\CurrentControlSet\\Control\\FileSystem\\CDFS";
 constexpr win::UINT kDriveCdrom = 5;
 constexpr win::UINT kDriveRemote = 4;
+constexpr win::DWORD kNoError = 0;
 
 [[noreturn]] void FatalReadError() {
     if (ReadErrorHook) ReadErrorHook(kReadErrorText, kReadErrorCaption);
@@ -133,10 +136,10 @@ bool ReadNext(int n) {
 void ReadAt(win::DWORD block) {
     const std::uint64_t offset = std::uint64_t{block} * kBlockSize;
     win::LONG high = static_cast<win::LONG>(offset >> 32);
-    win::SetLastError(win::NO_ERROR);
+    win::SetLastError(kNoError);
     const win::DWORD low = win::SetFilePointer(TestFile, static_cast<win::LONG>(offset & 0xFFFFFFFFu),
                                                &high, win::FILE_BEGIN);
-    if (low == win::INVALID_SET_FILE_POINTER && win::GetLastError() != win::NO_ERROR)
+    if (low == win::INVALID_SET_FILE_POINTER && win::GetLastError() != kNoError)
         FatalReadError();
     win::DWORD got = 0;
     if (!win::ReadFile(TestFile, readBuffer, kBlockSize, &got, nullptr)) FatalReadError();
