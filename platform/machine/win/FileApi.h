@@ -4,6 +4,7 @@
 // has them. Files on a simulated CD-ROM drive are read through the drive's
 // model, which spends the modelled time on the machine's clock.
 
+#include "win/KernelObjects.h"  // CloseHandle
 #include "win/SecurityAttributes.h"
 #include "win/types.h"
 
