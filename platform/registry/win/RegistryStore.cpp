@@ -137,7 +137,10 @@ SqliteStatement& RegistryStore::stmt(const char* sql) {
 
 void RegistryStore::begin(bool write) {
     if (depth_ == 0) {
-        exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        // Prepared once: these run around every call, and parsing them each
+        // time would cost as much as the work itself.
+        StatementUse s(stmt(write ? "BEGIN IMMEDIATE" : "BEGIN"));
+        s->step();
         write_ = write;
     } else if (write && !write_) {
         // A write inside a read transaction would have to upgrade its lock,
@@ -149,7 +152,17 @@ void RegistryStore::begin(bool write) {
 
 void RegistryStore::commit() {
     if (depth_ == 0) return;
-    if (--depth_ == 0) exec("COMMIT");
+    if (--depth_ == 0) {
+        try {
+            StatementUse s(stmt("COMMIT"));
+            s->step();
+        } catch (const RegistryStoreError&) {
+            // A commit that failed leaves the transaction open; end it so that
+            // the next call starts clean.
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
 }
 
 void RegistryStore::rollback() {
