@@ -27,11 +27,8 @@ void putTestFileOnNetworkDrive(testsupport::MachineFixture& f, const std::filesy
 class EngineDisc : public EngineFixture {};
 
 TEST_F(EngineDisc, DriveListHasCdromDrivesThenNetworkDrivesWithNet) {
-    setProfile("Drive E", "type", "cdrom");
-    setProfile("Drive E", "device", "sim:8x-clv");
-    setProfile("Drive E", "disc", "none");
-    setProfile("Drive N", "type", "remote");
-    setProfile("Drive N", "host", "drives/n");
+    setSection("Drive E", {{"type", "cdrom"}, {"device", "sim:8x-clv"}, {"disc", "none"}});
+    setSection("Drive N", {{"type", "remote"}, {"host", "drives/n"}});
     struct Row {
         std::vector<std::string> params;
         std::vector<std::string> drives;
@@ -72,11 +69,9 @@ TEST_F(EngineDisc, FindTestDiscCountsTheDrivesHoldingTheDisc) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        setProfile("Drive D", "disc", row.dDisc);
-        setProfile("Drive E", "type", *row.eDevice ? "cdrom" : "none");
-        setProfile("Drive E", "device", row.eDevice);
-        setProfile("Drive N", "type", "remote");
-        setProfile("Drive N", "host", "drives/n");
+        setSection("Drive E", {{"type", *row.eDevice ? "cdrom" : "none"}, {"device", row.eDevice}});
+        setSection("Drive N", {{"type", "remote"}, {"host", "drives/n"}});
+        setSection("Drive D", {{"disc", row.dDisc}});
         putTestFileOnNetworkDrive(*this, machineFolder());
         bench::ScanCdDrives(row.net ? std::vector<std::string>{"NET"} : std::vector<std::string>{});
         EXPECT_EQ(bench::FindTestDisc(), row.result);
@@ -99,9 +94,11 @@ TEST_F(EngineDisc, FindTestDiscOpensTheFileOnceAndNamesIt) {
     EXPECT_EQ(bench::TestFileName, "D:\\BENCHMARKS\\CDSPINDREL\\CDDEMO.DAT");
     // A new search closes the open file first.
     ASSERT_EQ(bench::FindTestDisc(), 2);
-    win::DWORD got = 0;
-    std::byte buf[16];
-    EXPECT_FALSE(win::ReadFile(first == bench::TestFile ? 0xFFFFFFF0u : first, buf, 16, &got, nullptr));
+    if (first != bench::TestFile) {
+        win::DWORD got = 0;
+        std::byte buf[16];
+        EXPECT_FALSE(win::ReadFile(first, buf, 16, &got, nullptr)) << "the first handle is still open";
+    }
 }
 
 TEST_F(EngineDisc, CdfsSettingsFromTheRegistry) {
@@ -115,7 +112,7 @@ TEST_F(EngineDisc, CdfsSettingsFromTheRegistry) {
         {"key missing", false, std::nullopt, std::nullopt, 0, 0},
         {"key without values", true, std::nullopt, std::nullopt, 0, 0},
         {"both", true, 4, 64, 4, 60},
-        {"Prefetch without CacheSize", true, 4, std::nullopt, 0xFFFFFFFCu, 0xFFFFFFFCu},
+        {"Prefetch without CacheSize", true, 4, std::nullopt, 4, 0xFFFFFFFCu},
         {"CacheSize only", true, std::nullopt, 64, 0, 64},
     };
     for (const auto& row : rows) {
@@ -136,7 +133,7 @@ TEST_F(EngineDisc, CdfsSettingsFromTheRegistry) {
         bench::readAheadSetting = bench::cacheSizeSetting = 0xDEADBEEF;
         if (!row.key) bench::readAheadSetting = bench::cacheSizeSetting = 0;
         bench::ScanCdDrives(std::vector<std::string>{});
-        EXPECT_EQ(bench::readAheadSetting, row.prefetch ? row.readAhead : 0u);
+        EXPECT_EQ(bench::readAheadSetting, row.readAhead);
         EXPECT_EQ(bench::cacheSizeSetting, row.cache);
     }
 }

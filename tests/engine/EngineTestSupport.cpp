@@ -1,9 +1,19 @@
 #include "EngineTestSupport.h"
 
 #include "win/FileApi.h"
+#include "win/Machine.h"
 #include "win/PerformanceCounter.h"
 
 namespace enginetest {
+
+void EngineFixture::setSection(std::string_view section,
+                               std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    auto& machine = win::Machine::current();
+    for (const auto& [key, value] : values) machine.profile().set(section, key, value);
+    std::string error;
+    ASSERT_TRUE(machine.saveProfile(&error)) << error;
+    reopen();
+}
 
 void EngineFixture::openTestDisc() {
     bench::ScanCdDrives(std::span<const std::string>{});

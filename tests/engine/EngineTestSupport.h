@@ -7,7 +7,9 @@
 #include "bench.h"
 #include "MachineFixture.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace enginetest {
@@ -29,6 +31,9 @@ protected:
         MachineFixture::TearDown();
     }
 
+    // Sets several keys of one profile section, then reopens the machine once.
+    void setSection(std::string_view section,
+                    std::initializer_list<std::pair<std::string_view, std::string_view>> values);
     // ScanCdDrives without parameters, FindTestDisc, and the counter frequency
     // as the sequencer reads it at the start of a run.
     void openTestDisc();

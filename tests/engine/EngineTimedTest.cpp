@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "sim/Clock.h"
 #include "win/Machine.h"
 
 #include <functional>

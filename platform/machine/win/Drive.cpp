@@ -95,6 +95,13 @@ std::unique_ptr<Drive> Drive::fromProfile(char letter, const Profile& profile,
 #ifdef WIN_MACHINE_HAVE_SIM
         auto model = sim::presetByName(device.substr(4));
         if (!model) return fail("device=" + device + ": no such drive preset");
+        // Overrides of the preset's parameters (seekFullMs=, cacheKB=, errorBlocks=...).
+        for (const auto& key : sim::modelParameterNames()) {
+            auto value = profile.get(section, key);
+            if (!value) continue;
+            std::string why;
+            if (!sim::setModelParameter(*model, key, *value, &why)) return fail(why);
+        }
         std::string discName = profile.get(section, "disc", "test");
         if (!ansiEqualNoCase(discName, "none")) {
             auto disc = std::make_shared<sim::Disc>(sim::Disc::testDisc(
