@@ -72,7 +72,7 @@ public:
         auto offset = rvaToOffset(r_.dword(dataEntry));
         DWORD size = r_.dword(dataEntry + 4);
         if (!offset || !r_.has(*offset, size)) return std::nullopt;
-        return VersionBlockLocation{*offset, size};
+        return VersionBlockLocation{*offset, size, true};
     }
 
 private:
@@ -151,7 +151,7 @@ std::optional<VersionBlockLocation> scanForSignature(std::span<const BYTE> file)
         std::size_t start = sig - kFixedInfoOffset;
         if (isVersionBlock(file.subspan(start))) {
             Reader r(file.subspan(start));
-            return VersionBlockLocation{start, r.word(0)};
+            return VersionBlockLocation{start, r.word(0), false};
         }
     }
     return std::nullopt;

@@ -21,6 +21,7 @@ namespace win {
 struct VersionBlockLocation {
     std::size_t offset = 0;
     std::size_t length = 0;
+    bool inResourceDirectory = false;  // found through an executable's resources
 };
 
 std::optional<VersionBlockLocation> locateVersionBlock(std::span<const BYTE> file);
