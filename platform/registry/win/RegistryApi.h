@@ -12,7 +12,10 @@ using REGSAM = DWORD;
 using PHKEY = HKEY*;
 
 // The predefined root keys. They are never closed and never handed out by the
-// handle table, whose values start far below these.
+// handle table, whose values start far below these. HKEY_CLASSES_ROOT is the
+// key HKEY_LOCAL_MACHINE\SOFTWARE\Classes and HKEY_CURRENT_USER the key
+// HKEY_USERS\.DEFAULT (a machine has one user), so a change through either
+// name is seen through the other.
 inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
 inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
 inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
