@@ -219,3 +219,34 @@ TEST_F(RegistryText, ExportOfAMissingKeyFailsAndWholeExportHasBothHives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegistryText, HostileLinesAreReportedNotTrusted) {
+    struct Case {
+        const char* name;
+        std::string body;  // lines after the header and the key line "[HKEY_LOCAL_MACHINE\H]"
+        std::vector<int> problems;
+    } cases[] = {
+        {"continuation at the end of the file", "\"v\"=hex:01,\\", {3}},
+        {"continuation onto a key line", "\"v\"=hex:01,\\\r\n[HKEY_LOCAL_MACHINE\\H2]", {3}},
+        {"lone bracket", "[", {3}},
+        {"empty key line", "[]", {3}},
+        {"deletion of nothing", "[-]", {3}},
+        {"lone at sign", "@", {3}},
+        {"lone quote", "\"", {3}},
+        {"key name too long", "[HKEY_LOCAL_MACHINE\\" + std::string(300, 'k') + "]", {3}},
+        {"zero byte inside a text", std::string("\"v\"=\"a\0b\"", 9), {}},
+        {"very long value line", "\"v\"=\"" + std::string(100000, 'x') + "\"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegImportResult r = RegImportText("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\H]\r\n" + c.body + "\r\n");
+        EXPECT_TRUE(r.readable);
+        EXPECT_EQ(problemLines(r), c.problems);
+    }
+    Read v = readValue(HKEY_LOCAL_MACHINE, "H", "v");
+    EXPECT_EQ(v.data.size(), 100001u) << "the whole text and its zero";
+}
+
+}  // namespace
