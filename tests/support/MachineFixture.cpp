@@ -56,6 +56,14 @@ void MachineFixture::setProfile(std::string_view section, std::string_view key, 
     reopen();
 }
 
+void MachineFixture::editProfile(const std::function<void(win::Profile&)>& edit) {
+    auto& m = win::Machine::current();
+    edit(m.profile());
+    std::string error;
+    ASSERT_TRUE(m.saveProfile(&error)) << error;
+    reopen();
+}
+
 void MachineFixture::reopen() {
     win::Machine::closeCurrent();
     std::string error;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "win/Profile.h"
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,8 @@ protected:
     // Changes a profile value, saves machine.ini and reopens the machine so
     // the change takes effect.
     void setProfile(std::string_view section, std::string_view key, std::string_view value);
+    // Several changes at once, for values that only make sense together.
+    void editProfile(const std::function<void(win::Profile&)>& edit);
     // Closes and reopens the current machine from its folder.
     void reopen();
 

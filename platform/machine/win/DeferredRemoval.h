@@ -6,6 +6,7 @@
 // its answer 1000 and the restart flag). RestartMachine carries out the
 // queue in the order it was made.
 
+#include "win/errors.h"
 #include "win/types.h"
 
 #include <string>

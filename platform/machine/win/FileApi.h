@@ -6,6 +6,7 @@
 
 #include "win/KernelObjects.h"  // CloseHandle
 #include "win/SecurityAttributes.h"
+#include "win/errors.h"
 #include "win/types.h"
 
 #include <string>

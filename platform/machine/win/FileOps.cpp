@@ -223,7 +223,16 @@ BOOL moveNow(Machine& machine, LPCSTR existingFile, LPCSTR newFile, bool replace
         machine.attributes().erase(srcKey);
         return DeleteFileA(existingFile);
     }
-    if (::rename(src->host.c_str(), dst->host.c_str()) != 0) return fail(errnoToWin(errno));
+    std::filesystem::path target = dst->host;
+    if (sameEntry) {
+        // Only the case of the name changes: the new name is the one given.
+        DWORD error = 0;
+        auto given = makeFullPath(machine, newFile, &error);
+        if (!given || given->names.empty()) return fail(static_cast<LONG>(error ? error : ERROR_ACCESS_DENIED));
+        target = dst->host.parent_path() / ansiToUtf8(given->names.back());
+        dstKey = given->key();
+    }
+    if (::rename(src->host.c_str(), target.c_str()) != 0) return fail(errnoToWin(errno));
     forgetFolder(src->host);
     forgetFolder(dst->host);
     if (!sameEntry) machine.attributes().erase(dstKey);

@@ -3,7 +3,9 @@
 // Attributes are kept with the machine (see AttributeStore); a read-only
 // file refuses to be written, replaced or deleted.
 
+#include "win/FileApi.h"  // the attribute constants
 #include "win/SecurityAttributes.h"
+#include "win/errors.h"
 #include "win/types.h"
 
 namespace win {

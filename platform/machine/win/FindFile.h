@@ -3,6 +3,7 @@
 // wildcards * and ?, matched against the long and the short name of each
 // entry without regard to case, as Windows matches them.
 
+#include "win/errors.h"
 #include "win/types.h"
 
 #include <string_view>

@@ -4,6 +4,7 @@
 // buffer answers the length written without the terminating zero, or, when
 // the buffer is too small, the size needed including it (and writes nothing).
 
+#include "win/errors.h"
 #include "win/types.h"
 
 namespace win {

@@ -12,8 +12,11 @@ ShareTable& ShareTable::instance() {
 std::uint64_t ShareTable::open(const std::string& fileKey, DWORD access, DWORD share) {
     std::lock_guard lock(mutex_);
     auto [begin, end] = open_.equal_range(fileKey);
-    for (auto it = begin; it != end; ++it) {
+    // An opening without data access (attributes only) neither restricts
+    // others nor is restricted, as on Windows.
+    for (auto it = begin; access != 0 && it != end; ++it) {
         const Opening& e = it->second;
+        if (e.access == 0) continue;
         if ((access & kRead) && !(e.share & FILE_SHARE_READ)) return 0;
         if ((access & kWrite) && !(e.share & FILE_SHARE_WRITE)) return 0;
         if ((access & kDelete) && !(e.share & FILE_SHARE_DELETE)) return 0;
@@ -40,7 +43,7 @@ bool ShareTable::canDelete(const std::string& fileKey) {
     std::lock_guard lock(mutex_);
     auto [begin, end] = open_.equal_range(fileKey);
     for (auto it = begin; it != end; ++it)
-        if (!(it->second.share & FILE_SHARE_DELETE)) return false;
+        if (it->second.access != 0 && !(it->second.share & FILE_SHARE_DELETE)) return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Drives and volumes: which letters exist, their type, free space and volume
 // information, as the profile describes them.
 
+#include "win/errors.h"
 #include "win/types.h"
 
 namespace win {
