@@ -25,6 +25,10 @@ struct WindowClass {
     HINSTANCE instance = 0;
     HICON icon = 0;
     HCURSOR cursor = 0;
+    // The window's own scroll bar values (SB_HORZ, SB_VERT): minimum, maximum, position.
+    int scrollMin[2] = {0, 0};
+    int scrollMax[2] = {0, 0};
+    int scrollPos[2] = {0, 0};
     HBRUSH background = 0;
     ATOM atom = 0;
     bool system = false;
@@ -55,6 +59,10 @@ struct Window {
     LONG_PTR userData = 0;
     HFONT font = 0;
     HCURSOR cursor = 0;
+    // The window's own scroll bar values (SB_HORZ, SB_VERT): minimum, maximum, position.
+    int scrollMin[2] = {0, 0};
+    int scrollMax[2] = {0, 0};
+    int scrollPos[2] = {0, 0};
     bool redraw = true;
     bool destroying = false;
     bool created = false;

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "win/Codepage.h"
+#include "win/DialogState.h"
 #include "win/PointerTable.h"
 #include "win/SurfaceWidget.h"
 #include "win/WindowInternals.h"
@@ -83,6 +84,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
 
 static std::shared_ptr<const WindowClass> classNamed(LPCSTR name) {
     auto& wm = WindowManager::instance();
+    registerSystemClasses();
     if (name == nullptr) return nullptr;
     if (IS_INTRESOURCE(name)) return wm.classByAtom(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name)));
     return wm.findClass(name);
