@@ -9,6 +9,8 @@
 #include "win/MessageBox.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +137,12 @@ void TForm1::FormCreate()
         cbburst->setChecked(false);
         cb2k->setChecked(false);
     }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
 }
 
 void TForm1::ShowError(const char* text)

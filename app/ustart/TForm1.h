@@ -46,6 +46,10 @@ public:
     QLineEdit* editpass;
     QLabel* Label5;
 
+protected:
+    // Closing the main window ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void cb2kClick();
     void cbburstClick();
