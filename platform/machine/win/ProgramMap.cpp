@@ -160,12 +160,20 @@ std::optional<HostCommand> expandTemplate(const std::string& value, std::string_
     return command;
 }
 
+// Entries every machine has unless its profile says otherwise: the system's
+// registry editor is our regedit.
+constexpr std::pair<const char*, const char*> kBuiltInEntries[] = {
+    {"REGEDIT", "regedit %*"},
+};
+
 std::optional<std::string> mapEntry(const std::string& key) {
     const Profile& profile = Machine::current().profile();
     for (const auto& k : profile.keys("Programs")) {
         std::string normal = k.size() > 1 && k.front() == '.' ? ansiUpper(k) : programKey(k);
         if (normal == key) return profile.get("Programs", k, "");
     }
+    for (const auto& [name, value] : kBuiltInEntries)
+        if (key == name) return std::string(value);
     return std::nullopt;
 }
 

@@ -11,7 +11,8 @@
 //   .TXT     = /usr/bin/cat %~1    ShellExecuteA of a document: %1 is the document
 //
 // %0 is the program as named; a template without any %-field gets %* at the
-// end. A host program without a folder is looked for beside the running
+// end; an empty value means the machine has no such program. REGEDIT maps
+// to "regedit %*" unless the profile maps it otherwise. A host program without a folder is looked for beside the running
 // program, in WIN_PROGRAM_PATH and in the host's PATH; a relative one is
 // taken from the machine folder.
 //

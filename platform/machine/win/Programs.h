@@ -1,10 +1,10 @@
 #pragma once
 // Starting programs: WinExec, ShellExecuteA and CreateProcessA. Every
 // Windows command goes through the machine's program map (ProgramMap.h) to a
-// host program. The started program runs on the same machine (WIN_MACHINE),
-// inherits the Windows environment of its parent (Environment.h) and, when
-// a folder is given, starts in its host folder with that folder as its
-// Windows current folder (WIN_CURRENT_DIRECTORY).
+// host program. The started program runs on the same machine (WIN_MACHINE)
+// and inherits the Windows environment of its parent (Environment.h). When
+// a folder is given it starts in that folder's host folder, and finds the
+// folder's Windows form in the host variable WIN_CURRENT_DIRECTORY.
 
 #include "win/SecurityAttributes.h"
 #include "win/Waitable.h"

@@ -94,6 +94,9 @@ TEST_F(ProgramsTest, WinExecAndShellExecuteAnswerAsWindowsDoes) {
     EXPECT_EQ(win::WinExec("C:\\WINDOWS\\NOTAPROGRAM.EXE", 1), 2u);
     EXPECT_EQ(win::WinExec("C:\\NOWHERE\\KILNPIPL.EXE @x", 1), 3u) << "the folder is missing";
     EXPECT_EQ(win::WinExec("", 1), 2u);
+    writeHostFile(driveHost('C') / "SYSPROBE.EXE", "");
+    setProfile("Programs", "SYSPROBE", "");
+    EXPECT_EQ(win::WinExec("C:\\SYSPROBE.EXE record x 0", 1), 2u) << "an empty entry takes the program away";
 
     EXPECT_GT(win::ShellExecuteA(0, "open", "REGEDIT", "/S x", nullptr, 1), 32u);
     EXPECT_GT(win::ShellExecuteA(0, nullptr, "C:\\README.TXT", nullptr, "C:\\", 1), 32u);
