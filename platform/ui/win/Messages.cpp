@@ -88,14 +88,18 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0;
     }
     if (msg->hwnd == 0) return 0;
+    const LRESULT r = SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
+        // A frame still owed after the window painted its client is drawn
+        // now, so that the window does not keep asking to be painted.
         auto w = WindowManager::instance().find(msg->hwnd);
         if (w && w->frame) {
             w->frame = false;
             SendMessageA(msg->hwnd, WM_NCPAINT, 1, 0);
         }
+        if (w && w->update.isEmpty()) w->internalPaint = false;
     }
-    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return r;
 }
 
 void PostQuitMessage(int code) { WindowManager::instance().postQuit(code); }

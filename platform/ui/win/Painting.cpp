@@ -51,11 +51,11 @@ BOOL GetUpdateRect(HWND h, RECT* rect, BOOL) {
 void paintNow(HWND h) {
     auto w = WindowManager::instance().find(h);
     if (!w || !w->redraw || !IsWindowVisible(h) || !needsPaint(*w)) return;
-    if (w->frame) {
+    if (!w->update.isEmpty() || w->internalPaint) SendMessageA(h, WM_PAINT, 0, 0);
+    if (IsWindow(h) && w->frame) {
         w->frame = false;
         SendMessageA(h, WM_NCPAINT, 1, 0);
     }
-    if (IsWindow(h) && (!w->update.isEmpty() || w->internalPaint)) SendMessageA(h, WM_PAINT, 0, 0);
 }
 
 void paintAllPending() {

@@ -130,9 +130,10 @@ BOOL ShowWindow(HWND h, int command) {
     if (show != was) {
         SendMessageA(h, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (!IsWindow(h)) return was;
-        setVisible(*w, show);
         WINDOWPOS pos{h, 0, w->rect.x(), w->rect.y(), w->rect.width(), w->rect.height(),
                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW)};
+        SendMessageA(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        setVisible(*w, show);
         SendMessageA(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     }
     const bool activate = command != SW_HIDE && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
