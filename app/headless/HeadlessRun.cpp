@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <ostream>
 
 namespace spindrel {
@@ -137,7 +138,8 @@ int RunHeadless(SpindrelApp& app, const HeadlessOptions& options, std::ostream& 
 
     // The terminal progress bar: one line, redrawn as the run goes.
     std::string lastLine;
-    app.fgraph().progressObserver = [&](const std::string& message, int percent) {
+    app.fgraph().progressObserver = [&](const std::string& message, int value) {
+        const int percent = std::clamp(value, 0, 100);  // a bar never set reads -1
         const int filled = percent * kBarWidth / 100;
         std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +

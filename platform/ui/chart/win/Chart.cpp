@@ -24,8 +24,9 @@ double niceStep(double span, int wanted)
 
 Chart::Range automaticRange(double low, double high)
 {
+    // An empty chart still shows a readable scale of whole numbers.
     if (high <= low)
-        high = low + 1;
+        high = low + 10;
     const double step = niceStep(high - low, 5);
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }

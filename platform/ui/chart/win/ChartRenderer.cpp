@@ -85,8 +85,27 @@ public:
 
         Layout layout;
         layout.depth = c_.view3D ? std::min(kMaxDepth, (bottom - top) * 0.15) : 0;
-        // Numbers that stick out at the right end of the bottom axis need room.
-        const double rightRoom = line ? 0 : fm.horizontalAdvance(axisNumber(value.maximum)) / 2;
+        // Numbers that stick out at the right end of the bottom axis, and the
+        // value marks at the end of the longest bars, need room.
+        double rightRoom = 0;
+        if (line) {
+            for (const auto& s : c_.series)
+                if (!s.points.empty())
+                    rightRoom = std::max(rightRoom, fm.horizontalAdvance(s.points.back().text) / 2);
+        } else {
+            rightRoom = fm.horizontalAdvance(axisNumber(value.maximum)) / 2;
+            const double depthGuess = c_.view3D ? kMaxDepth : 0;
+            for (const auto& s : c_.series) {
+                if (!s.marksVisible)
+                    continue;
+                for (const auto& pt : s.points) {
+                    if (pt.y < value.maximum - (value.maximum - value.minimum) * 0.25)
+                        continue;  // marks of shorter bars fit inside the plot
+                    const QString mark = QString::fromStdString(FormatChartValue(s.valueFormat, pt.y));
+                    rightRoom = std::max(rightRoom, fm.horizontalAdvance(mark) + depthGuess + 6);
+                }
+            }
+        }
         layout.plot = QRectF(QPointF(left, top + layout.depth),
                              QPointF(std::max(left + 1, right - layout.depth - rightRoom), std::max(top + layout.depth + 1, bottom)));
         plot_ = layout;
@@ -143,10 +162,8 @@ private:
         p_.setBrush(Qt::white);
         p_.setPen(QPen(Qt::black, 0));
         p_.drawRect(box);
-        // The series are listed with the last added first, as the legend of a
-        // line chart reads top down.
         double y = box.top() + 2;
-        for (auto it = c_.series.rbegin(); it != c_.series.rend(); ++it) {
+        for (auto it = c_.series.begin(); it != c_.series.end(); ++it) {
             const QRectF symbol(box.left() + 4, y + rowHeight / 2 - 3, c_.legendSymbolWidth, 6);
             p_.setBrush(it->color);
             p_.setPen(QPen(Qt::black, 0));
