@@ -107,7 +107,7 @@ std::optional<ResolvedPath> resolveFullPath(Machine& machine, const WinPath& pat
                 } else if (name.find('~') != std::string::npos) {
                     WinPath folder = r.path;
                     folder.names.resize(i);
-                    if (auto longName = machine.shortNames().longNameOf(folder.key(), name, listing->names))
+                    if (auto longName = machine.shortNames().longNameOf(folder.key(), name, *listing))
                         actual = *longName;
                 }
             }

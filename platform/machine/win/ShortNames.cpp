@@ -65,6 +65,14 @@ bool ShortNames::isValid83(std::string_view name) {
     return true;
 }
 
+void ShortNames::index() {
+    reverse_.clear();
+    for (const auto& [key, entries] : folders_) {
+        auto& r = reverse_[key];
+        for (const auto& [longUpper, shortName] : entries) r[shortName] = longUpper;
+    }
+}
+
 void ShortNames::refresh() {
     if (!store_.changed()) return;
     folders_.clear();
@@ -75,6 +83,7 @@ void ShortNames::refresh() {
         if (t2 == std::string::npos) continue;
         folders_[line.substr(0, t1)][line.substr(t1 + 1, t2 - t1 - 1)] = line.substr(t2 + 1);
     }
+    index();
 }
 
 std::vector<std::string> ShortNames::shortNamesOf(std::string_view folderKey,
@@ -134,6 +143,7 @@ std::vector<std::string> ShortNames::shortNamesOf(std::string_view folderKey,
         for (const auto& [key, entries] : folders_)
             for (const auto& [longName, shortName] : entries) lines.push_back(key + '\t' + longName + '\t' + shortName);
         store_.writeLines(lines);
+        index();
     }
     return result;
 }
@@ -153,6 +163,27 @@ std::optional<std::string> ShortNames::longNameOf(std::string_view folderKey, st
     for (std::size_t i = 0; i < names.size(); ++i)
         if (ansiEqualNoCase(all[i], shortName)) return names[i];
     return std::nullopt;
+}
+
+}  // namespace win
+
+namespace win {
+
+std::optional<std::string> ShortNames::longNameOf(std::string_view folderKey, std::string_view shortName,
+                                                  const DirListing& listing) {
+    {
+        std::lock_guard guard(mutex_);
+        refresh();
+        auto folderIt = reverse_.find(folderKey);
+        if (folderIt != reverse_.end()) {
+            auto it = folderIt->second.find(ansiUpper(shortName));
+            if (it != folderIt->second.end()) {
+                auto found = listing.byUpper.find(it->second);
+                if (found != listing.byUpper.end()) return listing.names[found->second];
+            }
+        }
+    }
+    return longNameOf(folderKey, shortName, listing.names);
 }
 
 }  // namespace win

@@ -5,6 +5,7 @@
 // machine, so a name keeps its short name between runs even when files that
 // sort before it appear later.
 
+#include "win/DirCache.h"
 #include "win/MachineStore.h"
 
 #include <map>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace win {
@@ -33,6 +35,10 @@ public:
     // The entry of the folder whose short name is shortName (any case).
     std::optional<std::string> longNameOf(std::string_view folderKey, std::string_view shortName,
                                           const std::vector<std::string>& names);
+    // The same for a host folder's listing, answered from an index of the
+    // assignments when the name was handed out before.
+    std::optional<std::string> longNameOf(std::string_view folderKey, std::string_view shortName,
+                                          const DirListing& listing);
 
 private:
     void refresh();
@@ -41,6 +47,9 @@ private:
     MachineStore store_;
     // folder key -> (upper-case long name -> short name)
     std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> folders_;
+    // folder key -> (short name -> upper-case long name), rebuilt with folders_
+    std::map<std::string, std::unordered_map<std::string, std::string>, std::less<>> reverse_;
+    void index();
 };
 
 }  // namespace win
