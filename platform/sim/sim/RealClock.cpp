@@ -9,9 +9,6 @@
 namespace sim {
 namespace {
 
-// 128-bit intermediate products; __extension__ keeps -Wpedantic quiet about them.
-__extension__ typedef __int128 Int128;
-
 class RealClock final : public Clock {
 public:
     explicit RealClock(std::int64_t frequency)
@@ -23,9 +20,11 @@ public:
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::steady_clock::now() - start_)
                             .count();
-        // 128-bit product: nanoseconds times ticks per second overflows 64 bits
-        // after a few hours at high frequencies.
-        return static_cast<std::int64_t>(static_cast<Int128>(ns) * frequency_ / 1'000'000'000);
+        // Whole seconds and the rest apart: both products fit in 64 bits at
+        // any frequency up to 10^9, and the divisions by a constant are cheap
+        // (the benchmark's poll loop reads the counter millions of times).
+        constexpr std::int64_t kNs = 1'000'000'000;
+        return ns / kNs * frequency_ + ns % kNs * frequency_ / kNs;
     }
 
     void sleep(double seconds) override {
