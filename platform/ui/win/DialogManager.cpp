@@ -243,6 +243,9 @@ BOOL EndDialog(HWND h, INT_PTR result) {
     st->ended = true;
     st->result = result;
     ShowWindow(h, SW_HIDE);
+    // The modal loop looks at the flag after each message; this one wakes it
+    // when the dialog was ended from outside a message.
+    PostMessageA(h, WM_NULL, 0, 0);
     return TRUE;
 }
 

@@ -60,8 +60,10 @@ FontObject::FontObject(const LOGFONTA& lf) : logFont(lf) {
     qfont.setStrikeOut(lf.lfStrikeOut != 0);
 
     QFontMetricsF fm(qfont);
-    metrics.ascent = static_cast<int>(std::lround(fm.ascent()));
-    metrics.descent = static_cast<int>(std::lround(fm.descent()));
+    // The cell holds every glyph: ascent and descent are rounded up, as the
+    // hinted metrics of the classic rasteriser are.
+    metrics.ascent = static_cast<int>(std::ceil(fm.ascent() - 0.01));
+    metrics.descent = static_cast<int>(std::ceil(fm.descent() - 0.01));
     metrics.internalLeading = std::max(0, metrics.ascent + metrics.descent - pixel);
     metrics.externalLeading = 0;
     int maxWidth = 0;

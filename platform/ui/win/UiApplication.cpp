@@ -12,7 +12,10 @@ bool ensureUiApplication() {
     static int argc = 1;
     static char name[] = "win-ui";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
+    // Made once and never destroyed: the application must outlive every
+    // window, and destroying it while the process exits races Qt's own
+    // teardown of its input devices.
+    static QApplication* app = new QApplication(argc, argv);
     return app != nullptr;
 }
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/HandleTable.h"
 #include "win/WindowObject.h"
@@ -23,8 +25,13 @@ public:
     std::shared_ptr<Window> find(HWND h) const;
     HWND add(std::shared_ptr<Window> w);
     void remove(HWND h);
+    // Visits a snapshot of the windows, so that f may use the table itself.
     template <class F>
-    void forEachWindow(F&& f) const { windows_.forEach(f); }
+    void forEachWindow(F&& f) const {
+        std::vector<std::pair<HWND, std::shared_ptr<Window>>> all;
+        windows_.forEach([&](HWND h, const std::shared_ptr<Window>& w) { all.emplace_back(h, w); });
+        for (const auto& [h, w] : all) f(h, w);
+    }
 
     // Classes are found by name without regard to case.
     std::shared_ptr<const WindowClass> findClass(const std::string& name) const;

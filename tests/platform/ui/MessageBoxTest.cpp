@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -109,9 +110,10 @@ TEST_P(RealBox, ShowsWindows1252TextAndEndsWithThePressedButton) {
         if (std::string(c.press) == "escape") {
             QMetaObject::invokeMethod(box, "reject");
             // Boxes without Cancel ignore Escape; end those by their first button.
-            QTimer::singleShot(0, [box] {
-                if (QApplication::activeModalWidget() == box)
-                    box->findChildren<QPushButton*>().front()->click();
+            QPointer<QWidget> guard(box);
+            QTimer::singleShot(0, [guard] {
+                if (guard && QApplication::activeModalWidget() == guard)
+                    guard->findChildren<QPushButton*>().front()->click();
             });
         } else {
             box->findChild<QPushButton*>(c.press)->click();
