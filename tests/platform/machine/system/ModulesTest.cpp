@@ -3,6 +3,8 @@
 
 #include "MachineFixture.h"
 
+#include "win/Environment.h"
+#include "win/Events.h"
 #include "win/FileVersion.h"
 #include "win/Modules.h"
 #include "win/errors.h"
@@ -87,6 +89,24 @@ TEST_F(ModulesTest, VersionLibraryIsBuiltIn) {
     EXPECT_EQ(win::GetProcAddress(version, "_VerQueryValueA@16"), reinterpret_cast<win::FARPROC>(&win::VerQueryValueA));
     EXPECT_EQ(win::GetProcAddress(version, "GetFileVersionInfoW"), nullptr);
     EXPECT_TRUE(win::FreeLibrary(version));
+}
+
+TEST_F(ModulesTest, ALibraryUsingThePlatformSharesTheProgramsState) {
+    setProfile("Modules", "PLATMOD.DLL", SYSMODPLAT_PATH);
+    win::HMODULE module = win::LoadLibraryA("PLATMOD.DLL");
+    ASSERT_NE(module, 0u) << win::lastModuleDiagnostic();
+    auto signal = reinterpret_cast<int (*)(unsigned)>(win::GetProcAddress(module, "_SignalFromModule@4"));
+    auto length = reinterpret_cast<unsigned (*)(const char*)>(win::GetProcAddress(module, "VariableLengthFromModule"));
+    ASSERT_NE(signal, nullptr);
+    ASSERT_NE(length, nullptr);
+
+    win::HANDLE event = win::CreateEventA(nullptr, win::TRUE, win::FALSE, nullptr);
+    EXPECT_TRUE(signal(event)) << "the library must know the program's handles";
+    EXPECT_EQ(win::WaitForSingleObject(event, 0), win::WAIT_OBJECT_0);
+    ASSERT_TRUE(win::SetEnvironmentVariableA("FROM_PROGRAM", "12345"));
+    EXPECT_EQ(length("FROM_PROGRAM"), 5u) << "and the program's environment";
+    win::CloseHandle(event);
+    EXPECT_TRUE(win::FreeLibrary(module));
 }
 
 TEST_F(ModulesTest, ProgramModuleIsAlwaysThere) {
