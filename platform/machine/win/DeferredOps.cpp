@@ -1,5 +1,7 @@
 #include "win/DeferredOps.h"
 
+#include "win/Codepage.h"
+
 namespace win {
 namespace {
 
@@ -90,6 +92,16 @@ std::vector<PendingOp> DeferredOps::pending() {
         ops.push_back(std::move(op));
     }
     return ops;
+}
+
+bool DeferredOps::hasPendingBelow(std::string_view key) {
+    for (const auto& op : pending()) {
+        if (op.kind == PendingOp::Kind::Move) continue;
+        std::string path = ansiUpper(op.path);
+        if (path.size() > key.size() && path.starts_with(key) && (key.ends_with('\\') || path[key.size()] == '\\'))
+            return true;
+    }
+    return false;
 }
 
 void DeferredOps::clearPending() {

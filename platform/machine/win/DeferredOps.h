@@ -33,6 +33,8 @@ public:
     void clearInUse();
 
     bool queue(const PendingOp& op);
+    // True when a queued deletion or removal lies below the folder key.
+    bool hasPendingBelow(std::string_view key);
     std::vector<PendingOp> pending();
     void clearPending();
 

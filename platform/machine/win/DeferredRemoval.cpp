@@ -49,14 +49,20 @@ RemoveOutcome DeleteFileOrDefer(LPCSTR fileName) {
         setLastErrorCode(ERROR_ACCESS_DENIED);
         return RemoveOutcome::Failed;
     }
-    if (machine.deferred().isInUse(r->path.key())) {
+    // A file a program holds, or one that is open without sharing deletion,
+    // is in use: its deletion waits for the restart.
+    bool inUse = machine.deferred().isInUse(r->path.key());
+    if (!inUse) {
+        if (DeleteFileA(fileName)) return RemoveOutcome::Removed;
+        if (GetLastError() != static_cast<DWORD>(ERROR_SHARING_VIOLATION)) return RemoveOutcome::Failed;
+    }
+    {
         if (!machine.deferred().queue({PendingOp::Kind::Delete, r->path.full(), {}})) {
             setLastErrorCode(ERROR_ACCESS_DENIED);
             return RemoveOutcome::Failed;
         }
         return RemoveOutcome::Deferred;
     }
-    return DeleteFileA(fileName) ? RemoveOutcome::Removed : RemoveOutcome::Failed;
 }
 
 RemoveOutcome RemoveDirectoryOrDefer(LPCSTR pathName) {
@@ -67,7 +73,9 @@ RemoveOutcome RemoveDirectoryOrDefer(LPCSTR pathName) {
         setLastErrorCode(ERROR_DIRECTORY);
         return RemoveOutcome::Failed;
     }
-    if (machine.deferred().isInUseBelow(r->path.key())) {
+    // A folder that holds something in use, or something whose removal is
+    // already waiting, goes at the restart after its contents.
+    if (machine.deferred().isInUseBelow(r->path.key()) || machine.deferred().hasPendingBelow(r->path.key())) {
         if (!machine.deferred().queue({PendingOp::Kind::RemoveDirectory, r->path.full(), {}})) {
             setLastErrorCode(ERROR_ACCESS_DENIED);
             return RemoveOutcome::Failed;

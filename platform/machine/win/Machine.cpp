@@ -318,7 +318,7 @@ std::optional<std::filesystem::path> Machine::networkShare(std::string_view serv
 
 bool takeMachineOption(int& argc, char** argv, std::string* error) {
     std::optional<std::filesystem::path> chosen;
-    int out = 1;
+    int out = argc > 0 ? 1 : 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--machine" && i + 1 < argc) {
@@ -332,7 +332,7 @@ bool takeMachineOption(int& argc, char** argv, std::string* error) {
         argv[out++] = argv[i];
     }
     argc = out;
-    argv[out] = nullptr;
+    if (argv) argv[out] = nullptr;
     auto folder = Machine::resolveFolder(chosen);
     std::string message;
     if (!Machine::open(folder, &message)) {

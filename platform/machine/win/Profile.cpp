@@ -75,6 +75,10 @@ std::optional<Profile> Profile::makeDefault(std::string_view name) {
     } else {
         return std::nullopt;
     }
+    p.preamble_ = {
+        "; A simulated Windows computer. Drive folders are relative to this folder",
+        "; unless absolute; \"machine set-drive --help\" lists the keys of a drive.",
+    };
     p.set("System", "counterFrequency", "1193180");
     p.set("System", "clock", "virtual");
     p.set("System", "pollCostNs", "1000");
@@ -112,6 +116,8 @@ std::optional<Profile> Profile::makeDefault(std::string_view name) {
     p.set("Drive D", "disc", "test");
     p.set("Drive D", "discHost", "drives/d");
 
+    p.set("Programs", "REGEDIT", "regedit %*");
+
     p.set("Printer", "name", "PDF Printer");
     p.set("Printer", "pdfFolder", "printer");
     return p;
@@ -131,13 +137,19 @@ const Profile::Section* Profile::findSection(std::string_view name) const {
 
 bool Profile::parse(std::string_view text, std::string* error) {
     std::vector<Section> parsed;
+    std::vector<std::string> preamble;
     int lineNo = 0;
     while (!text.empty()) {
         ++lineNo;
         auto nl = text.find('\n');
         std::string_view line = trim(text.substr(0, nl));
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.empty()) continue;
+        if (line.front() == ';' || line.front() == '#') {
+            if (parsed.empty()) preamble.emplace_back(line);
+            else parsed.back().entries.push_back({"", std::string(line)});
+            continue;
+        }
         if (line.front() == '[') {
             if (line.back() != ']') {
                 if (error) *error = "machine.ini line " + std::to_string(lineNo) + ": section header without ']'";
@@ -147,24 +159,29 @@ bool Profile::parse(std::string_view text, std::string* error) {
             continue;
         }
         auto eq = line.find('=');
-        if (eq == std::string_view::npos || parsed.empty()) {
+        if (eq == std::string_view::npos || parsed.empty() || trim(line.substr(0, eq)).empty()) {
             if (error) *error = "machine.ini line " + std::to_string(lineNo) + ": expected key=value inside a section";
             return false;
         }
         parsed.back().entries.push_back({std::string(trim(line.substr(0, eq))), unquote(trim(line.substr(eq + 1)))});
     }
     sections_ = std::move(parsed);
+    preamble_ = std::move(preamble);
     return true;
 }
 
 std::string Profile::toText() const {
     std::ostringstream out;
-    bool first = true;
+    for (const auto& line : preamble_) out << line << '\n';
+    bool first = preamble_.empty();
     for (const auto& s : sections_) {
         if (!first) out << '\n';
         first = false;
         out << '[' << s.name << "]\n";
-        for (const auto& e : s.entries) out << e.key << '=' << quoteIfNeeded(e.value) << '\n';
+        for (const auto& e : s.entries) {
+            if (e.key.empty()) out << e.value << '\n';
+            else out << e.key << '=' << quoteIfNeeded(e.value) << '\n';
+        }
     }
     return out.str();
 }
@@ -202,6 +219,7 @@ bool Profile::save(const std::filesystem::path& file, std::string* error) const 
 }
 
 std::optional<std::string> Profile::get(std::string_view section, std::string_view key) const {
+    if (key.empty()) return std::nullopt;
     if (const Section* s = findSection(section))
         for (const auto& e : s->entries)
             if (sameName(e.key, key)) return e.value;
@@ -232,6 +250,7 @@ double Profile::getDouble(std::string_view section, std::string_view key, double
 }
 
 void Profile::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (key.empty()) return;
     Section* s = findSection(section);
     if (!s) {
         sections_.push_back({std::string(section), {}});
@@ -246,6 +265,7 @@ void Profile::set(std::string_view section, std::string_view key, std::string_vi
 }
 
 bool Profile::remove(std::string_view section, std::string_view key) {
+    if (key.empty()) return false;
     Section* s = findSection(section);
     if (!s) return false;
     for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
@@ -271,7 +291,8 @@ std::vector<std::string> Profile::sections() const {
 std::vector<std::string> Profile::keys(std::string_view section) const {
     std::vector<std::string> names;
     if (const Section* s = findSection(section))
-        for (const auto& e : s->entries) names.push_back(e.key);
+        for (const auto& e : s->entries)
+            if (!e.key.empty()) names.push_back(e.key);
     return names;
 }
 

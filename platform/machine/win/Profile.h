@@ -70,6 +70,8 @@ public:
     static constexpr std::int64_t kMaxCounterFrequency = 100'000'000;
 
 private:
+    // A comment line is kept as an entry with an empty key and the line as
+    // its value, so that a person's notes survive the file being rewritten.
     struct Entry {
         std::string key;
         std::string value;
@@ -82,6 +84,7 @@ private:
     const Section* findSection(std::string_view name) const;
 
     std::vector<Section> sections_;
+    std::vector<std::string> preamble_;  // comment lines before the first section
 };
 
 }  // namespace win

@@ -61,6 +61,23 @@ TEST_F(Deferred, FilesInUseAreRemovedAtTheNextRestartInOrder) {
     EXPECT_TRUE(win::RestartMachine().empty());  // the queue is gone
 }
 
+TEST_F(Deferred, AnOpenFileIsInUseAndItsFolderWaitsForIt) {
+    writeHostFile(driveHost('C') / "Tmp" / "log.txt", "x");
+    win::HANDLE h = win::CreateFileA("C:\\Tmp\\log.txt", win::GENERIC_READ, 0, nullptr, win::OPEN_EXISTING, 0, 0);
+    ASSERT_NE(h, win::INVALID_HANDLE_VALUE);
+    EXPECT_EQ(win::DeleteFileOrDefer("C:\\Tmp\\log.txt"), win::RemoveOutcome::Deferred);
+    EXPECT_EQ(win::RemoveDirectoryOrDefer("C:\\Tmp"), win::RemoveOutcome::Deferred);
+    win::CloseHandle(h);
+    auto steps = win::RestartMachine();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_TRUE(steps[0].done && steps[1].done);
+    EXPECT_FALSE(std::filesystem::exists(driveHost('C') / "Tmp"));
+    // A folder with an ordinary file in it is simply not empty.
+    writeHostFile(driveHost('C') / "Full" / "f.txt", "x");
+    EXPECT_EQ(win::RemoveDirectoryOrDefer("C:\\Full"), win::RemoveOutcome::Failed);
+    EXPECT_EQ(win::GetLastError(), static_cast<DWORD>(win::ERROR_DIR_NOT_EMPTY));
+}
+
 TEST_F(Deferred, RestartDeletesReadOnlyQueuedFilesAndReportsFailures) {
     writeHostFile(driveHost('C') / "lib.dll", "x");
     ASSERT_TRUE(win::SetFileAttributesA("C:\\lib.dll", win::FILE_ATTRIBUTE_READONLY));

@@ -125,7 +125,7 @@ TEST(Profile, HandEditsSurviveARoundTrip) {
     win::Profile p;
     std::string error;
     const std::string text =
-        "; my machine\n[system]\nProfile = nt4\ncsdVersion=\" A \"\n\n[Drive C]\ntype=fixed\nhost=/somewhere\n";
+        "; my machine\n[system]\nProfile = nt4\ncsdVersion=\" A \"\n\n[Drive C]\n; the big disk\ntype=fixed\nhost=/somewhere\n";
     ASSERT_TRUE(p.parse(text, &error)) << error;
     EXPECT_EQ(p.get("SYSTEM", "profile", ""), "nt4");       // names without regard to case
     EXPECT_EQ(p.csdVersion(), " A ");                       // quotes keep the blanks
@@ -136,6 +136,11 @@ TEST(Profile, HandEditsSurviveARoundTrip) {
     EXPECT_EQ(again.get("drive c", "host", ""), "/somewhere");
     EXPECT_EQ(again.get("Drive C", "label", ""), "DATA");
     EXPECT_EQ(again.sections(), (std::vector<std::string>{"system", "Drive C"}));
+    // Comments stay where they were.
+    EXPECT_EQ(again.toText(),
+              "; my machine\n\n[system]\nProfile=nt4\ncsdVersion=\" A \"\n\n[Drive C]\n; the big disk\ntype=fixed\n"
+              "host=/somewhere\nlabel=DATA\n");
+    EXPECT_EQ(again.keys("Drive C"), (std::vector<std::string>{"type", "host", "label"}));
 }
 
 TEST(Profile, ReportsTheLineOfAMalformedEntry) {
