@@ -121,6 +121,17 @@ int RunHeadless(SpindrelApp& app, const HeadlessOptions& options, std::ostream& 
     Autopilot autopilot(app, options, out);
     qApp->installEventFilter(&autopilot);
 
+    // The edits hold two characters; a longer value could not be typed
+    // there, and cutting it would run something else than was asked.
+    if (options.passes && options.passes->size() > 2) {
+        err << "Invalid setting for test passes (must be 1-99)\n";
+        return 1;
+    }
+    if (options.userSpeed && options.userSpeed->size() > 2) {
+        err << "Invalid setting for user CPU test (must be 14-80X)\n";
+        return 1;
+    }
+
     TForm1& form = app.Form1();
     form.show();
     QApplication::processEvents();
