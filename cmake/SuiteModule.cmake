@@ -41,3 +41,5 @@ function(suite_test)
   set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 600)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ResourceCompiler.cmake)
