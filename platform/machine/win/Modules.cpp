@@ -174,7 +174,7 @@ HMODULE LoadLibraryA(LPCSTR nameText) {
         return 0;
     }
     dlerror();
-    module->library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    module->library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!module->library) {
         const char* why = dlerror();
         fail(ERROR_BAD_EXE_FORMAT, name + ": " + (why ? why : "the host loader refused it"));
@@ -190,7 +190,16 @@ HMODULE LoadLibraryA(LPCSTR nameText) {
         r.table.get(same)->references++;
         return same;
     }
-    return r.table.add(module);
+    HMODULE h = r.table.add(module);
+    if (auto entry = reinterpret_cast<DllEntryPoint>(dlsym(module->library, "DllMain"))) {
+        if (!entry(h, DLL_PROCESS_ATTACH, nullptr)) {
+            r.table.remove(h);
+            dlclose(module->library);
+            fail(ERROR_DLL_INIT_FAILED, name + ": its entry point refused to start");
+            return 0;
+        }
+    }
+    return h;
 }
 
 HMODULE GetModuleHandleA(LPCSTR nameText) {
@@ -221,8 +230,12 @@ BOOL FreeLibrary(HMODULE h) {
     }
     if (h == r.program) return TRUE;  // the program stays loaded
     if (--module->references > 0) return TRUE;
+    if (module->library) {
+        if (auto entry = reinterpret_cast<DllEntryPoint>(dlsym(module->library, "DllMain")))
+            entry(h, DLL_PROCESS_DETACH, nullptr);
+        dlclose(module->library);
+    }
     r.table.remove(h);
-    if (module->library) dlclose(module->library);
     return TRUE;
 }
 

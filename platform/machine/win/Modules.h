@@ -20,8 +20,23 @@ namespace win {
 // here and cast back by the caller, as on Windows.
 using FARPROC = void (*)();
 
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr LONG ERROR_DLL_INIT_FAILED = 1114;
+
+// A library's entry point, exported as "DllMain" (plain C name): called with
+// DLL_PROCESS_ATTACH and the module's handle when the library is loaded (a
+// FALSE answer makes the load fail with ERROR_DLL_INIT_FAILED), and with
+// DLL_PROCESS_DETACH before its last reference goes. It is how a library
+// learns its own module handle, for its resources.
+using DllEntryPoint = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
 // A reference more to a module already loaded. Null with ERROR_MOD_NOT_FOUND
 // (or ERROR_BAD_EXE_FORMAT when the host file is no loadable library).
+// A host library stays mapped after its last FreeLibrary: the program's
+// platform may still hold what the library registered with it (the
+// library's own copy of the platform binds to the program's), and calling
+// into unmapped code would crash. Its entry point sees the unload.
 HMODULE LoadLibraryA(LPCSTR name);
 // The handle of a loaded module without taking a reference; null name: the
 // program itself.

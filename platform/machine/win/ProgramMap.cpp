@@ -77,15 +77,18 @@ bool looksLikeWindowsPath(std::string_view arg) {
     return drive || arg.rfind("\\\\", 0) == 0;
 }
 
+// Windows programs pass Windows-1252 text; host programs take UTF-8.
+std::string hostText(std::string_view windowsText) { return ansiToUtf8(windowsText); }
+
 // A Windows path as the host file it names; other text, and paths that lead
 // to no host file (on a disc, outside the drives), stay as they are.
 std::string translated(std::string_view arg) {
-    if (!looksLikeWindowsPath(arg)) return std::string(arg);
+    if (!looksLikeWindowsPath(arg)) return hostText(arg);
     Machine& machine = Machine::current();
     std::lock_guard lock(machine.mutex());
     DWORD error = 0;
     auto resolved = resolvePath(machine, arg, &error);
-    if (!resolved || resolved->host.empty()) return std::string(arg);
+    if (!resolved || resolved->host.empty()) return hostText(arg);
     return resolved->host.string();
 }
 
@@ -137,7 +140,7 @@ std::optional<HostCommand> expandTemplate(const std::string& value, std::string_
         const std::string& token = tokens[t];
         if (token == "%*" || token == "%~*") {
             anyField = true;
-            for (const auto& a : args) command.arguments.push_back(token == "%*" ? a : translated(a));
+            for (const auto& a : args) command.arguments.push_back(token == "%*" ? hostText(a) : translated(a));
             continue;
         }
         std::string out;
@@ -148,7 +151,7 @@ std::optional<HostCommand> expandTemplate(const std::string& value, std::string_
                 anyField = true;
                 std::size_t n = static_cast<std::size_t>(token[digit] - '0');
                 std::string field = n == 0 ? std::string(program) : (n <= args.size() ? args[n - 1] : "");
-                out += tilde ? translated(field) : field;
+                out += tilde ? translated(field) : hostText(field);
                 i = digit;
             } else {
                 out.push_back(token[i]);
@@ -156,7 +159,8 @@ std::optional<HostCommand> expandTemplate(const std::string& value, std::string_
         }
         command.arguments.push_back(std::move(out));
     }
-    if (!anyField) command.arguments.insert(command.arguments.end(), args.begin(), args.end());
+    if (!anyField)
+        for (const auto& a : args) command.arguments.push_back(hostText(a));
     return command;
 }
 
@@ -218,7 +222,9 @@ std::optional<HostCommand> mapProgram(std::string_view program, std::string_view
         *error = static_cast<DWORD>(ERROR_FILE_NOT_FOUND);
         return std::nullopt;
     }
-    return HostCommand{*host, args};
+    HostCommand command{*host, {}};
+    for (const auto& a : args) command.arguments.push_back(hostText(a));
+    return command;
 }
 
 std::optional<HostCommand> mapDocument(std::string_view document, std::string_view arguments, DWORD* error) {

@@ -10,6 +10,7 @@
 //   NOTES    = tools/notes %~*     every argument, Windows paths made host paths
 //   .TXT     = /usr/bin/cat %~1    ShellExecuteA of a document: %1 is the document
 //
+// Arguments reach the host program in UTF-8, as host programs take them.
 // %0 is the program as named; a template without any %-field gets %* at the
 // end; an empty value means the machine has no such program. REGEDIT maps
 // to "regedit %*" unless the profile maps it otherwise. A host program without a folder is looked for beside the running

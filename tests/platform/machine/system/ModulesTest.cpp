@@ -9,6 +9,8 @@
 #include "win/Modules.h"
 #include "win/errors.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -65,6 +67,39 @@ TEST_F(ModulesTest, ReferencesAreCountedAndTheProfileMapsNames) {
     EXPECT_EQ(win::GetModuleHandleA("KILNVU.DLL"), 0u);
     EXPECT_FALSE(win::FreeLibrary(a));
     EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_INVALID_HANDLE);
+}
+
+TEST_F(ModulesTest, EntryPointLearnsItsHandleAndSeesTheUnload) {
+    using EntryCallsFn = void (*)(std::uint32_t*, int*, int*);
+    std::uint32_t instance = 0;
+    int attached = 0;
+    int detached = 0;
+    EntryCallsFn calls = nullptr;
+    for (int round = 1; round <= 2; ++round) {
+        win::HMODULE module = win::LoadLibraryA("SYSMODTEST");
+        ASSERT_NE(module, 0u) << win::lastModuleDiagnostic();
+        ASSERT_EQ(win::LoadLibraryA("SYSMODTEST"), module);
+        calls = reinterpret_cast<EntryCallsFn>(win::GetProcAddress(module, "EntryCalls"));
+        ASSERT_NE(calls, nullptr);
+        calls(&instance, &attached, &detached);
+        EXPECT_EQ(instance, module) << "round " << round;
+        EXPECT_EQ(attached - detached, 1) << "once per load, not per reference; round " << round;
+        EXPECT_TRUE(win::FreeLibrary(module));
+        EXPECT_TRUE(win::FreeLibrary(module));
+        // The library stays mapped, so its record can still be read.
+        calls(&instance, &attached, &detached);
+        EXPECT_EQ(attached, detached) << "round " << round;
+    }
+
+    ::setenv("SYSMODTEST_REFUSE", "1", 1);
+    win::SetLastError(0);
+    EXPECT_EQ(win::LoadLibraryA("SYSMODTEST"), 0u);
+    ::unsetenv("SYSMODTEST_REFUSE");
+    EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_DLL_INIT_FAILED);
+    EXPECT_EQ(win::GetModuleHandleA("SYSMODTEST"), 0u);
+    int before = detached;
+    calls(&instance, &attached, &detached);
+    EXPECT_EQ(detached, before) << "a library that refused to start is not told to stop";
 }
 
 TEST_F(ModulesTest, MissingAndBrokenLibrariesFail) {

@@ -74,6 +74,8 @@ TEST_F(ProgramsTest, ArgumentsReachTheHostProgramAsTheMapSays) {
         {"--file=%~2 --switch=%1", "/S \"c:/temp/setup files/VANTOR.REG\"", {"--file=" + host, "--switch=/S"}},
         // A path that does not resolve stays as it was given.
         {"%~1", "Q:\\NO\\DRIVE", {"Q:\\NO\\DRIVE"}},
+        // Windows-1252 text reaches the host program as UTF-8.
+        {"%*", "Caf\xE9 \"C:\\Caf\xE9\"", {"Caf\xC3\xA9", "C:\\Caf\xC3\xA9"}},
         // No field: the arguments follow the template's own.
         {"fixed", "x y", {"fixed", "x", "y"}},
     };
