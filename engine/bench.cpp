@@ -8,7 +8,7 @@
 #include "win/Codepage.h"
 #include "win/FileApi.h"
 #include "win/KernelObjects.h"
-#include ENGINE_DRIVE_HEADER
+#include "win/Volumes.h"
 #include "win/RegistryApi.h"
 #include "win/Rounding.h"
 #include "win/SystemInfo.h"
