@@ -98,9 +98,29 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { postMouse(WM_MOUSEMOVE, event); }
 
+// The key of a typed character that has no key of its own in virtualKeyOf:
+// punctuation on the keys of a US keyboard, anything else on one spare key.
+static UINT virtualKeyOfText(const QString& text) {
+    if (text.size() != 1) return 0;
+    const QChar c = text.at(0);
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return 0;
+    static const struct {
+        const char* chars;
+        UINT vk;
+    } keys[] = {{";:", 0xBA}, {"=+", 0xBB}, {",<", 0xBC}, {"-_", 0xBD}, {".>", 0xBE}, {"/?", 0xBF},
+                {"`~", 0xC0}, {"[{", 0xDB}, {"\\|", 0xDC}, {"]}", 0xDD}, {"'\"", 0xDE},
+                {")", '0'},  {"!", '1'},   {"@", '2'},   {"#", '3'},   {"$", '4'},   {"%", '5'},
+                {"^", '6'},  {"&", '7'},   {"*", '8'},   {"(", '9'}};
+    for (const auto& k : keys)
+        for (const char* p = k.chars; *p != 0; ++p)
+            if (c.unicode() == static_cast<unsigned char>(*p)) return k.vk;
+    return 0xDF;
+}
+
 void SurfaceWidget::postKey(UINT message, QKeyEvent* event) {
     auto& wm = WindowManager::instance();
     UINT vk = virtualKeyOf(event->key());
+    if (vk == 0) vk = virtualKeyOfText(event->text());
     if (vk == 0) return;
     HWND target = wm.focus != 0 ? wm.focus : window_;
     LPARAM lParam = 1;
