@@ -57,6 +57,7 @@ TForm4::TForm4(QWidget* parent)
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Button1);
+    CenterOnScreen(*this);
 }
 
 std::array<std::string, 3> TForm4::testerTexts() const

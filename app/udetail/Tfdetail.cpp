@@ -37,6 +37,7 @@ Tfdetail::Tfdetail(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     Ok->setObjectName(QStringLiteral("Ok"));
     Ok->setGeometry(306, 330, 75, 25);
     connect(Ok, &QPushButton::clicked, this, &Tfdetail::OkClick);
+    CenterOnScreen(*this);
 }
 
 void Tfdetail::AddLine(const std::string& ansiLine)

@@ -14,6 +14,7 @@
 #include "win/Rounding.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,6 +182,7 @@ Tfgraph::Tfgraph(AppState& state, QWidget* parent)
 
     Button1->setFocus();
     FormCreate();
+    CenterOnScreen(*this);
 }
 
 void Tfgraph::FormCreate()
@@ -303,6 +305,13 @@ void Tfgraph::SetRunning(bool running)
     Button3->setVisible(!running);
     Button2->setVisible(!running);
     Button1->setVisible(running);
+}
+
+void Tfgraph::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (Button1->isVisible())
+        Button1->setFocus();
 }
 
 void Tfgraph::RunTest()

@@ -123,6 +123,7 @@ TForm1::TForm1(AppState& state, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
     FormCreate();
+    CenterOnScreen(*this);
 }
 
 bool TForm1::readAheadActive() const

@@ -1,5 +1,8 @@
 #include "ustart/UiMetrics.h"
 
+#include <QScreen>
+#include <QWidget>
+
 namespace spindrel {
 
 QFont DialogFont()
@@ -16,6 +19,15 @@ QFont FixedFont()
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(11);
     return font;
+}
+
+void CenterOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
 }
 
 }  // namespace spindrel

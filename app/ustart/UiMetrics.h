@@ -5,11 +5,15 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace spindrel {
 
 // The dialog font: 8 points at 96 dpi is 11 pixels.
 QFont DialogFont();
 // The fixed-pitch list and printer font, 11-pixel characters.
 QFont FixedFont();
+// Places a top-level window in the middle of its screen.
+void CenterOnScreen(QWidget& window);
 
 }  // namespace spindrel
