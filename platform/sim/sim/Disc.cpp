@@ -167,6 +167,8 @@ void Disc::addHostTree(std::string_view winDir, const std::filesystem::path& hos
     impl_->makeFolders(base);
     for (const auto& e : entries) {
         const std::string name = e.path().filename().string();
+        // A disc holds no links; following them could leave the folder or loop.
+        if (e.is_symlink(ec)) continue;
         if (e.is_directory(ec)) {
             addHostTree(base + name, e.path());
         } else if (e.is_regular_file(ec)) {

@@ -71,6 +71,8 @@ TEST(Disc, HostTreesArePlacedUnderAFolderAfterTheTestFile) {
     fs::create_directories(dir / "Sub");
     std::ofstream(dir / "b.txt") << "hello";
     std::ofstream(dir / "Sub" / "a.bin") << std::string(5000, 'x');
+    // A link back to the tree itself must neither loop nor appear.
+    fs::create_directory_symlink(dir, dir / "Sub" / "loop");
     auto disc = sim::Disc::testDisc(100);
     disc.addHostTree("\\MEDIA", dir);
     fs::remove_all(dir);  // data read later comes from the host; size stays known
