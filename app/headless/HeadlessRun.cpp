@@ -71,6 +71,7 @@ private:
                 e->setText(QString::fromStdString(start <= tester.size() ? tester.substr(start, bar - start) : ""));
                 start = bar == std::string::npos ? tester.size() + 1 : bar + 1;
             }
+            screenshot(w, "tester.png");
             app_.Form4().Button1->click();
         } else if (w == &app_.fdetail()) {
             screenshot(w, "details.png");

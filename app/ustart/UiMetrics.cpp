@@ -9,6 +9,10 @@ QFont DialogFont()
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
+    // The stand-in runs about five percent wider than the face the windows
+    // were laid out for; condensing it keeps the longest check box texts
+    // inside their group.
+    font.setStretch(95);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
