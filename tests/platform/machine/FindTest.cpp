@@ -120,6 +120,21 @@ TEST_F(Find, RootSearchesHaveNoDotEntries) {
     EXPECT_THAT(names("A:\\*.*"), ::testing::ElementsAre("DISK1.ID"));
 }
 
+TEST_F(Find, SearchesTheDiscInTheSimulatedDrive) {
+    writeHostFile(machineFolder() / "drives" / "d" / "Setup Files" / "data1.cab", "cab");
+    reopen();
+    win::WIN32_FIND_DATAA data{};
+    win::HANDLE h = win::FindFirstFileA("D:\\BENCHMARKS\\CDSPINDREL\\*.dat", &data);
+    ASSERT_NE(h, win::INVALID_HANDLE_VALUE) << win::GetLastError();
+    EXPECT_STREQ(data.cFileName, "CDDEMO.DAT");
+    EXPECT_EQ(data.dwFileAttributes, win::FILE_ATTRIBUTE_READONLY);
+    EXPECT_GE((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, 323057ull * 2048);
+    win::FindClose(h);
+    std::vector<std::string> shorts;
+    EXPECT_THAT(names("D:\\SETUPF~1\\*.CAB", &shorts), ::testing::ElementsAre("data1.cab"));
+    EXPECT_THAT(names("D:\\*"), ::testing::IsSupersetOf({"BENCHMARKS", "Setup Files"}));
+}
+
 TEST_F(Find, SearchHandlesAreNotFileHandles) {
     writeHostFile(driveHost('C') / "x.txt", "1");
     win::WIN32_FIND_DATAA data{};

@@ -6,6 +6,7 @@
 
 #include "win/Drive.h"
 #include "win/FileApi.h"
+#include "win/FileOps.h"
 #include "win/Machine.h"
 #include "win/PathApi.h"
 #include "win/PathResolver.h"
@@ -107,6 +108,23 @@ TEST_F(Paths, EachDriveKeepsItsOwnCurrentFolder) {
     writeHostFile(driveHost('C') / "plain.txt", "x");
     EXPECT_FALSE(win::SetCurrentDirectoryA("C:\\plain.txt"));
     EXPECT_EQ(win::GetLastError(), static_cast<DWORD>(win::ERROR_DIRECTORY));
+}
+
+TEST_F(Paths, WellKnownFoldersAnswerByTheBufferRules) {
+    char buf[MAX_PATH];
+    EXPECT_EQ(win::GetTempPathA(sizeof buf, buf), 8u);
+    EXPECT_STREQ(buf, "C:\\TEMP\\");
+    char small[5] = "zzzz";
+    EXPECT_EQ(win::GetWindowsDirectoryA(small, sizeof small), 11u);  // "C:\WINDOWS" and its zero
+    EXPECT_STREQ(small, "zzzz");
+    EXPECT_EQ(win::GetWindowsDirectoryA(buf, 11), 10u);
+    EXPECT_STREQ(buf, "C:\\WINDOWS");
+    char name[MAX_PATH];
+    UINT n = win::GetTempFileNameA("C:\\TEMP", "kvu", 0, name);
+    ASSERT_NE(n, 0u);
+    EXPECT_EQ(win::GetFileAttributesA(name), win::FILE_ATTRIBUTE_ARCHIVE);  // created, empty
+    EXPECT_EQ(std::string(name).substr(0, 11), "C:\\TEMP\\kvu");
+    EXPECT_TRUE(std::string(name).ends_with(".TMP"));
 }
 
 TEST_F(Paths, NamesResolveWithoutRegardToCase) {
