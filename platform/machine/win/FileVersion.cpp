@@ -116,6 +116,14 @@ bool readVersionBlock(LPCSTR fileName, std::vector<BYTE>& block) {
     return true;
 }
 
+// Lays a block out as GetFileVersionInfoA's buffer: the block, then as
+// much room again for VerQueryValueA's single-byte copies of texts.
+void fillInfoBuffer(const std::vector<BYTE>& block, BYTE* out) {
+    std::size_t room = rawRoom(block.data());
+    std::memset(out, 0, 2 * room);
+    std::memcpy(out, block.data(), std::min(block.size(), room));
+}
+
 }  // namespace
 
 DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle) {
@@ -128,6 +136,14 @@ DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle) {
     return static_cast<DWORD>(2 * rawRoom(block.data()));
 }
 
+std::vector<BYTE> versionInfoFromBytes(std::span<const BYTE> file) {
+    auto block = findVersionResource(file);
+    if (!block) return {};
+    std::vector<BYTE> buffer(2 * rawRoom(block->data()));
+    fillInfoBuffer(*block, buffer.data());
+    return buffer;
+}
+
 BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD /*handle*/, DWORD len, LPVOID data) {
     if (!fileName || !data) {
         SetLastError(static_cast<DWORD>(ERROR_INVALID_PARAMETER));
@@ -135,16 +151,13 @@ BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD /*handle*/, DWORD len, LPVOID da
     }
     std::vector<BYTE> block;
     if (!readVersionBlock(fileName, block)) return FALSE;
-    std::size_t room = rawRoom(block.data());
-    if (len < 2 * room) {
+    if (len < 2 * rawRoom(block.data())) {
         // VerQueryValueA writes text copies into the second half, so a
         // shorter buffer would be overrun later; refuse it now.
         SetLastError(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
         return FALSE;
     }
-    auto* out = static_cast<BYTE*>(data);
-    std::memset(out, 0, 2 * room);
-    std::memcpy(out, block.data(), std::min(block.size(), room));
+    fillInfoBuffer(block, static_cast<BYTE*>(data));
     return TRUE;
 }
 

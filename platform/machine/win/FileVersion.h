@@ -7,6 +7,9 @@
 
 #include "win/types.h"
 
+#include <span>
+#include <vector>
+
 namespace win {
 
 struct VS_FIXEDFILEINFO {
@@ -47,6 +50,11 @@ DWORD GetFileVersionInfoSizeA(LPCSTR fileName, LPDWORD handle);
 // GetFileVersionInfoSizeA answered: the buffer also holds the room in which
 // VerQueryValueA places the single-byte copies of texts.
 BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD handle, DWORD len, LPVOID data);
+
+// The buffer GetFileVersionInfoA fills for a file of these bytes, sized as
+// GetFileVersionInfoSizeA answers; empty when they hold no version
+// information. For tools and tests that have a file's bytes at hand.
+std::vector<BYTE> versionInfoFromBytes(std::span<const BYTE> file);
 
 // Looks a value up in a buffer filled by GetFileVersionInfoA:
 //   "\"                                   the VS_FIXEDFILEINFO (len 52)

@@ -179,42 +179,47 @@ TEST_F(FileVersionTest, QueriesOfTheStringTableAndTranslation) {
     EXPECT_EQ(pair[1], 1252);
 }
 
-TEST_F(FileVersionTest, FilesWithoutVersionAndMissingFiles) {
-    auto block = win::buildVersionBlock(specOf(1, 0, 0, 0));
-    auto cut = [&](std::size_t n) { return std::vector<win::BYTE>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n)); };
-    auto wrongSignature = block;
-    wrongSignature[40] ^= 0xFF;
-    auto tooLong = block;
-    tooLong[0] = 0xFF;  // wLength runs past the end of the file
-    tooLong[1] = 0xFF;
-    auto peWithoutResource = systest::buildPeImage(block, block, false);
-    peWithoutResource.resize(0x200);  // headers only: the section's data is missing
+// Files kept beside the tests (and used as the fuzzer's seeds): "good-V-..."
+// has file version V, "bad-..." none.
+TEST_F(FileVersionTest, KeptSamplesReadAsTheirNamesSay) {
+    std::size_t samples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VERSION_DATA_DIR)) {
+        std::string name = entry.path().filename().string();
+        writeHostFile(cFile("SAMPLE.BIN"), readHostFile(entry.path()));
+        ++samples;
+        if (name.rfind("good-", 0) == 0) {
+            auto version = name.substr(5, name.find('-', 5) - 5);
+            EXPECT_EQ(fileVersion("C:\\SAMPLE.BIN"), version) << name;
+        } else {
+            win::SetLastError(0);
+            EXPECT_EQ(win::GetFileVersionInfoSizeA("C:\\SAMPLE.BIN", nullptr), 0u) << name;
+            EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_RESOURCE_TYPE_NOT_FOUND) << name;
+        }
+    }
+    EXPECT_GT(samples, 0u) << "no samples in " << VERSION_DATA_DIR;
+}
 
+TEST_F(FileVersionTest, MissingFilesAndFilesWithoutVersion) {
     struct Row {
-        const char* name;
-        std::vector<win::BYTE> bytes;
+        const char* file;
+        win::LONG error;
     };
+    writeHostFile(cFile("EMPTY.DLL"), "");
+    writeHostFile(cFile("TEXT.DLL"), "MZ but nothing more");
     const Row rows[] = {
-        {"empty", {}},
-        {"text", {'h', 'e', 'l', 'l', 'o'}},
-        {"truncated block", cut(block.size() / 2)},
-        {"signature damaged", wrongSignature},
-        {"length past the end", tooLong},
-        {"executable whose resources are cut off", peWithoutResource},
+        {"C:\\EMPTY.DLL", win::ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {"C:\\TEXT.DLL", win::ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {"C:\\NOWHERE.DLL", win::ERROR_FILE_NOT_FOUND},
+        {"C:\\NO\\NOWHERE.DLL", win::ERROR_PATH_NOT_FOUND},
+        {"C:\\WINDOWS", win::ERROR_ACCESS_DENIED},
     };
     for (const auto& row : rows) {
-        writeHostFile(cFile("F.BIN"), asText(row.bytes));
-        win::SetLastError(0);
         win::DWORD handle = 0xdeadbeef;
-        EXPECT_EQ(win::GetFileVersionInfoSizeA("C:\\F.BIN", &handle), 0u) << row.name;
-        EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_RESOURCE_TYPE_NOT_FOUND) << row.name;
+        win::SetLastError(0);
+        EXPECT_EQ(win::GetFileVersionInfoSizeA(row.file, &handle), 0u) << row.file;
+        EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), row.error) << row.file;
+        EXPECT_EQ(handle, 0u) << row.file;
     }
-
-    win::DWORD handle = 0;
-    EXPECT_EQ(win::GetFileVersionInfoSizeA("C:\\NOWHERE.DLL", &handle), 0u);
-    EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(win::GetFileVersionInfoSizeA("C:\\NO\\NOWHERE.DLL", &handle), 0u);
-    EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_PATH_NOT_FOUND);
 }
 
 TEST_F(FileVersionTest, BufferSmallerThanAskedForIsRefused) {
