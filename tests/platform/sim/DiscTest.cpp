@@ -87,6 +87,7 @@ TEST(Disc, HostTreesArePlacedUnderAFolderAfterTheTestFile) {
     EXPECT_NE(txt->firstBlock, bin->firstBlock);
     const auto media = disc.list("\\MEDIA");
     ASSERT_EQ(media.size(), 2u);
+    EXPECT_EQ(disc.list("\\MEDIA\\SUB").size(), 1u);
     EXPECT_EQ(media[0].name, "Sub");  // name order
     EXPECT_EQ(media[1].name, "b.txt");
 }
