@@ -228,3 +228,28 @@ TEST(DriveModelParameters, OverridesAsAProfileGivesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the real clock a read takes as long as the model says it does on the
+// virtual one: the drive waits out its modelled durations.
+TEST(OpticalDrive, OnTheRealClockReadsTakeTheirModelledTime) {
+    auto model = *sim::presetByName("8x-clv");
+    model.spinUpSeconds = 0.005;
+    auto disc = std::make_shared<const sim::Disc>(sim::Disc::testDisc(1000));
+    const auto file = *disc->lookup("\\BENCHMARKS\\CDSPINDREL\\CDDEMO.DAT");
+    auto virtualClock = sim::makeVirtualClock(kFrequency, 0);
+    auto realClock = sim::makeRealClock(kFrequency);
+    sim::OpticalDrive modelled(model, *virtualClock, disc);
+    sim::OpticalDrive real(model, *realClock, disc);
+    std::array<std::byte, 16384> buf{};
+    modelled.read(file, 500 * 2048, buf);
+    const double want = virtualClock->now();
+    const double t0 = realClock->now();
+    real.read(file, 500 * 2048, buf);
+    const double took = realClock->now() - t0;
+    EXPECT_GE(took, want);
+    EXPECT_LT(took, want + 0.5);  // generous: the host may be busy
+}
+
+}  // namespace
