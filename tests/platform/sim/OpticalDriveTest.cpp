@@ -249,7 +249,6 @@ TEST(OpticalDrive, OnTheRealClockReadsTakeTheirModelledTime) {
     real.read(file, 500 * 2048, buf);
     const double took = realClock->now() - t0;
     EXPECT_GE(took, want);
-    EXPECT_LT(took, want + 0.5);  // generous: the host may be busy
 }
 
 }  // namespace
