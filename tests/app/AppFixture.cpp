@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace spindreltest {
@@ -54,6 +55,9 @@ void AppFixture::SetUp()
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
+    // Nothing here should reach a machine; should something try, it finds
+    // this test's own folder and never the user's default machine.
+    ::setenv("WIN_MACHINE", (folder_ / "machine").c_str(), 1);
     boxes = std::make_unique<win::MessageBoxScript>();
     qApp->installEventFilter(&modal);
 }

@@ -176,6 +176,7 @@ TEST_F(ResultsWindowTest, DetailsTwiceShowTheReportOnceWithoutTesterLines)
     modal.handlers["fdetail"] = [&](QWidget*) {
         QListWidget* lb = app->fdetail().lb;
         counts.push_back(lb->count());
+        EXPECT_EQ(lb->visualItemRect(lb->item(0)).height(), 15) << "one report line per 15-pixel item";
         for (int i = 0; i < std::min(3, lb->count()); ++i)
             firstLines.push_back(lb->item(i)->text().toStdString());
         EXPECT_FALSE(graph().isVisible()) << "the results window is hidden meanwhile";
