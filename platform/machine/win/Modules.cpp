@@ -7,6 +7,7 @@
 #include "win/errors.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <map>
@@ -143,6 +144,39 @@ void registerBuiltinModule(std::string_view name, std::vector<std::pair<std::str
 }
 
 std::string lastModuleDiagnostic() { return diagnostic; }
+
+DWORD GetModuleFileNameA(HMODULE h, LPSTR fileName, DWORD size) {
+    Registry& r = registry();
+    std::string name;
+    {
+        std::lock_guard lock(r.mutex);
+        if (h == 0) h = GetModuleHandleA(nullptr);
+        auto module = r.table.get(h);
+        if (!module) {
+            SetLastError(static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+            return 0;
+        }
+        name = module->name;
+        if (h == r.program) {
+            std::error_code ec;
+            auto exe = fs::read_symlink("/proc/self/exe", ec);
+            name = ansiUpper(utf8ToAnsi(ec ? "PROGRAM" : exe.stem().string())) + ".EXE";
+        }
+    }
+    std::string path = Machine::current().profile().systemDir() + "\\" + name;
+    if (!fileName || size == 0) {
+        SetLastError(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+        return 0;
+    }
+    if (path.size() >= size) {
+        std::memcpy(fileName, path.data(), size - 1);
+        fileName[size - 1] = 0;
+        SetLastError(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+        return size;
+    }
+    std::memcpy(fileName, path.c_str(), path.size() + 1);
+    return static_cast<DWORD>(path.size());
+}
 
 HMODULE LoadLibraryA(LPCSTR nameText) {
     if (!nameText || !*nameText) {

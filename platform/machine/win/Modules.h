@@ -49,6 +49,14 @@ BOOL FreeLibrary(HMODULE module);
 // supported (ERROR_PROC_NOT_FOUND).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 
+// The module's name as a path in the system folder
+// ("C:\WINDOWS\SYSTEM\KILNVU.DLL"), which LoadLibraryA takes back to the same
+// module, as a library that loads itself once more does. The program itself
+// is named after its host file ("C:\WINDOWS\SYSTEM\KILNSETUP.EXE"). The
+// length without the zero; on a short buffer the text is cut, ended with a
+// zero, and size is answered with ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+
 // Registers a module that the platform implements in code. Exports are
 // found by exact name or by the plain form of a decorated name.
 void registerBuiltinModule(std::string_view name, std::vector<std::pair<std::string, FARPROC>> exports);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -100,6 +101,26 @@ TEST_F(ModulesTest, EntryPointLearnsItsHandleAndSeesTheUnload) {
     int before = detached;
     calls(&instance, &attached, &detached);
     EXPECT_EQ(detached, before) << "a library that refused to start is not told to stop";
+}
+
+TEST_F(ModulesTest, ALibraryLoadsItselfAgainByItsFileName) {
+    win::HMODULE module = win::LoadLibraryA("SYSMODTEST.DLL");
+    ASSERT_NE(module, 0u) << win::lastModuleDiagnostic();
+    char name[260];
+    std::memset(name, '#', sizeof name);
+    win::DWORD n = win::GetModuleFileNameA(module, name, sizeof name);
+    EXPECT_STREQ(name, "C:\\WINDOWS\\SYSTEM\\SYSMODTEST.DLL");
+    EXPECT_EQ(n, std::strlen(name));
+    EXPECT_EQ(win::LoadLibraryA(name), module) << "the name leads back to the same module";
+    EXPECT_TRUE(win::FreeLibrary(module));
+    EXPECT_EQ(win::GetModuleHandleA("SYSMODTEST.DLL"), module) << "one reference is left";
+
+    char small[8];
+    EXPECT_EQ(win::GetModuleFileNameA(module, small, sizeof small), sizeof small);
+    EXPECT_STREQ(small, "C:\\WIND");
+    EXPECT_EQ(static_cast<win::LONG>(win::GetLastError()), win::ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_TRUE(win::FreeLibrary(module));
+    EXPECT_EQ(win::GetModuleFileNameA(module, name, sizeof name), 0u) << "an unloaded module has no name";
 }
 
 TEST_F(ModulesTest, MissingAndBrokenLibrariesFail) {
