@@ -217,3 +217,30 @@ TEST_F(WindowMessages, FocusMovesWithKillAndSetFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_timerCalls = 0;
+void timerProc(HWND, UINT, UINT_PTR, DWORD) { ++g_timerCalls; }
+
+TEST_F(WindowMessages, TimersArriveThroughTheLoopUntilKilled) {
+    HWND w = makeParent(WS_POPUP, "RecorderWindow");
+    ASSERT_EQ(SetTimer(w, 7, 10, nullptr), 7u);
+    MSG m{};
+    ASSERT_TRUE(GetMessageA(&m, w, WM_TIMER, WM_TIMER));
+    EXPECT_EQ(m.message, WM_TIMER);
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_TRUE(KillTimer(w, 7));
+    EXPECT_FALSE(KillTimer(w, 7));
+    // A timer with a procedure calls it from DispatchMessage.
+    g_timerCalls = 0;
+    SetTimer(w, 8, 10, timerProc);
+    ASSERT_TRUE(GetMessageA(&m, w, WM_TIMER, WM_TIMER));
+    DispatchMessageA(&m);
+    EXPECT_EQ(g_timerCalls, 1);
+    // Destroying the window ends its timers.
+    DestroyWindow(w);
+    EXPECT_FALSE(KillTimer(w, 8));
+}
+
+}  // namespace
