@@ -104,5 +104,13 @@ int main() {
     std::printf("  bare loop, pread O_DIRECT%8.2f us per read\n", x * 1e6);
     std::printf("  engine loop adds %+.2f %% to ReadFile, %+.2f %% to pread (target under 1 %%)\n",
                 (e / p - 1) * 100, (e / x - 1) * 100);
+    // The progress points give up the time slice (Sleep 0) twice a round; on
+    // a busy host that is where the extra time goes.
+    const auto y0 = Clock::now();
+    constexpr int kYields = 20000;
+    for (int i = 0; i < kYields; ++i) bench::ProcessPending();
+    const double yield = std::chrono::duration<double>(Clock::now() - y0).count() / kYields;
+    std::printf("  ProcessPending costs %.2f us here; two per 32 reads are %.2f %% of a bare read\n", yield * 1e6,
+                2 * yield / kReadsPerRound / p * 100);
     return 0;
 }
