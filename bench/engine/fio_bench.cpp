@@ -1,6 +1,7 @@
 // On a host-folder CD-ROM drive holding a full test file, the engine's 16 KB
 // sequential speed and random access time next to fio's for the same reads
-// (--direct=1, queue depth 1, the same offsets or span), in one run, as
+// (--direct=1, queue depth 1, the same 2 MB window read eight times over so
+// that fio's start-up does not count), in one run, as
 // ratios. Target for the sequential ratio: 0.95 to 1.05.
 //
 // engine_fio_bench [FOLDER]: FOLDER holds BENCHMARKS/CDSPINDREL/CDDEMO.DAT
@@ -54,13 +55,14 @@ FioRead parseFio(const std::string& json) {
 
 // A second reference: dd reading the same 2 MB unbuffered in 16 KB blocks.
 double ddKBps(const std::string& file, std::uint64_t offset) {
-    const std::string out = run("dd if='" + file + "' of=/dev/null iflag=direct,skip_bytes bs=16k count=128 skip=" +
+    // dd cannot loop over a window; it reads eight times the window once.
+    const std::string out = run("dd if='" + file + "' of=/dev/null iflag=direct,skip_bytes bs=16k count=1024 skip=" +
                                 std::to_string(offset) + " 2>&1");
     // "... copied, 0.0123 s, ..."
     const auto at = out.find("copied, ");
     if (at == std::string::npos) return 0;
     const double seconds = std::strtod(out.c_str() + at + 8, nullptr);
-    return seconds > 0 ? 2048.0 / seconds : 0;
+    return seconds > 0 ? 16384.0 / seconds : 0;
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
             fioRuns.push_back(
                 parseFio(run("fio --name=seq --filename='" + file +
                              "' --readonly --direct=1 --rw=read --bs=16k --iodepth=1 --ioengine=psync --offset=" +
-                             std::to_string(offset) + " --size=2m --output-format=json 2>/dev/null"))
+                             std::to_string(offset) + " --size=2m --loops=8 --output-format=json 2>/dev/null"))
                     .kbPerSecond);
             ddRuns.push_back(ddKBps(file, offset));
         }
