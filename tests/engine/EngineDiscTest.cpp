@@ -180,4 +180,22 @@ TEST_F(EngineDisc, AFailedPositionedReadIsFatal) {
     EXPECT_EQ(readErrors.size(), 2u);
 }
 
+TEST_F(EngineDisc, AHostFolderCdromDriveIsReadUnbuffered) {
+    // A real drive's files: a short test file in a host folder.
+    const auto folder = machineFolder() / "drives" / "r" / "BENCHMARKS" / "CDSPINDREL";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "CDDEMO.DAT", std::ios::binary) << std::string(2000 * 2048, 'r');
+    setSection("Drive D", {{"type", "none"}});
+    setSection("Drive R", {{"type", "cdrom"}, {"host", "drives/r"}});
+    bench::ScanCdDrives(std::vector<std::string>{});
+    EXPECT_EQ(bench::CdDriveList, std::vector<std::string>{"R:"});
+    const int found = bench::FindTestDisc();
+    if (found == 0) GTEST_SKIP() << "this host folder cannot be read unbuffered: " << win::LastOpenDiagnostic();
+    ASSERT_EQ(found, 2);
+    openTestDisc();
+    EXPECT_GT(bench::TestRead16k(100), 0);
+    EXPECT_EQ(currentBlock(), 100u + 1 + 4 * 8 + 128 * 8);
+    EXPECT_TRUE(readErrors.empty());
+}
+
 }  // namespace
