@@ -35,6 +35,11 @@ function(suite_test)
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  if(SUITE_SANITIZE)
+    # Leaks inside system libraries (the font configuration cache that Qt
+    # fills once per process) are not ours; cmake/lsan.supp names them.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
   # The environment goes through env(1) as the test's launcher: the
   # ENVIRONMENT property of gtest_discover_tests (CMake 3.25) splits a list of
   # variables into separate properties and so loses all but the first.
