@@ -146,6 +146,20 @@ TEST_F(HeadlessTest, RefusalsAndDiscMessagesGoToStandardErrorWithAFailingExit)
     }
 }
 
+TEST_F(HeadlessTest, AReadErrorEndsTheProgramWithItsMessageAndNoLog)
+{
+    // Disc blocks from 200,000 on fail: the spin-up's first positioned read
+    // lands there, whatever the test file's first block.
+    replaceInProfile("disc=test", "disc=test\nerrorBlocks=200000-400000");
+    const Result r = run({"--headless", "--log", "C:\\ERR.TXT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Error reading from CD-ROM.\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    const fs::path log = machine_ / "drives" / "c" / "ERR.TXT";
+    ASSERT_TRUE(fs::exists(log)) << "Run Test created the log before the run";
+    EXPECT_EQ(fs::file_size(log), 0u) << "no results survive";
+}
+
 TEST_F(HeadlessTest, WrongCommandLinesAreRefusedWithTheUsage)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--tests", "16k,fast"},
