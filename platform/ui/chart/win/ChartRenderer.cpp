@@ -212,7 +212,16 @@ private:
         const QFontMetricsF fm(p_.font());
         const double s = step(r);
         const double pixelsPerStep = s / (r.maximum - r.minimum) * plot_.plot.height();
-        const int every = labelEvery(pixelsPerStep, fm.height());
+        int every = labelEvery(pixelsPerStep, fm.height());
+        // Prefer a spacing that also labels the maximum (4800 in steps of 150
+        // reads better every 600 than every 450 without its top).
+        const int steps = static_cast<int>(std::lround((r.maximum - r.minimum) / s));
+        for (int k = every; k <= 2 * every && steps > 0; ++k) {
+            if (steps % k == 0) {
+                every = k;
+                break;
+            }
+        }
         int index = 0;
         for (double v = r.minimum; v <= r.maximum + 1e-9; v += s, ++index) {
             if (index % every != 0)
