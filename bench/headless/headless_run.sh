@@ -24,7 +24,7 @@ if [ -x /usr/bin/time ]; then
 else
   start=$(date +%s.%N)
   "$bin" "${args[@]}" >/dev/null 2>"$work/stderr"
-  wall=$(echo "$(date +%s.%N) - $start" | bc)
+  wall=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
   kb=0
 fi
 mb=$(( kb / 1024 ))
