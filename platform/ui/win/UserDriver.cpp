@@ -77,6 +77,8 @@ bool UserDriver::idle() {
         return true;
     }
     if (HWND dialog = activeModalDialog()) {
+        // A dialog whose timers still run is busy, not waiting for a person.
+        if (WindowManager::instance().hasTimerWithin(dialog)) return false;
         char caption[256];
         GetWindowTextA(dialog, caption, sizeof caption);
         cancelled_.emplace_back(caption);

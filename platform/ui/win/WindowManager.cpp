@@ -169,6 +169,14 @@ void WindowManager::killTimers(HWND window) {
     std::erase_if(timers_, [window](const auto& kv) { return kv.first.first == window; });
 }
 
+bool WindowManager::hasTimerWithin(HWND window) const {
+    for (const auto& [key, t] : timers_) {
+        for (auto w = find(key.first); w; w = w->isChild() ? find(w->parent) : nullptr)
+            if (w->handle == window) return true;
+    }
+    return false;
+}
+
 UINT WindowManager::registerMessage(const std::string& name) {
     const std::string key = ansiUpper(name);
     auto it = registered_.find(key);

@@ -68,6 +68,8 @@ public:
     UINT_PTR setTimer(HWND window, UINT_PTR id, UINT ms, TIMERPROC proc);
     bool killTimer(HWND window, UINT_PTR id);
     void killTimers(HWND window);
+    // Whether a timer runs for the window or one of its descendants.
+    bool hasTimerWithin(HWND window) const;
 
     // A hook run by message loops when nothing is waiting, for scripted users
     // in tests. It returns true when it did something.

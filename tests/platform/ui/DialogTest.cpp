@@ -261,6 +261,24 @@ TEST_F(Dialogs, ADialogLeftOpenByTheScriptIsCancelledAndRecorded) {
     EXPECT_EQ(user.cancelledDialogs()[0], "Forgotten");
 }
 
+TEST_F(Dialogs, ADialogWaitingForItsTimerIsNotCancelled) {
+    const auto t = buildTemplate("Busy", 80, 40, {{"Button", "OK", IDOK, BS_DEFPUSHBUTTON, 5, 5, 40, 14}});
+    static int ticks = 0;
+    ticks = 0;
+    g_seen.hook = [](HWND h, UINT m, WPARAM, LPARAM) -> INT_PTR {
+        if (m == WM_INITDIALOG) SetTimer(h, 1, 10, nullptr);
+        if (m == WM_TIMER && ++ticks == 3) {
+            KillTimer(h, 1);
+            EndDialog(h, 77);
+        }
+        return 0;
+    };
+    UserDriver user;
+    EXPECT_EQ(DialogBoxIndirectParamA(0, t.data(), 0, recordingDialog, 0), 77);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(user.cancelledDialogs().empty());
+}
+
 TEST_F(Dialogs, MessageBoxFromADialogIsOwnedAndScripted) {
     const auto t = buildTemplate("Asker", 80, 40, {{"Button", "Ask", IDOK, BS_DEFPUSHBUTTON, 5, 5, 40, 14}});
     static int answer = 0;
