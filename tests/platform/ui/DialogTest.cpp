@@ -261,6 +261,26 @@ TEST_F(Dialogs, ADialogLeftOpenByTheScriptIsCancelledAndRecorded) {
     EXPECT_EQ(user.cancelledDialogs()[0], "Forgotten");
 }
 
+TEST_F(Dialogs, AControlOfARegisteredClassGetsCreationFontAndTextInOrder) {
+    MessageRecorder::registerClasses();
+    MessageRecorder rec;
+    rec.only({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_SETFONT, WM_SETTEXT});
+    HWND d = open(buildTemplate("Custom", 120, 60, {{"RecorderWindow", "licence", 300, WS_BORDER, 5, 5, 100, 40}}));
+    ASSERT_NE(d, 0u);
+    char text[16];
+    // The template's text arrives through WM_NCCREATE.
+    GetDlgItemTextA(d, 300, text, sizeof text);
+    EXPECT_STREQ(text, "licence");
+    SetDlgItemTextA(d, 300, "new text");
+    const ExpectedMessage expected[] = {
+        {WM_NCCREATE}, {WM_NCCALCSIZE}, {WM_CREATE}, {WM_SIZE}, {WM_MOVE}, {WM_SHOWWINDOW, kSent | kWParam, TRUE},
+        {WM_SETFONT},  {WM_SETTEXT},
+    };
+    EXPECT_EQ(rec.check(expected, "custom control"), "");
+    GetDlgItemTextA(d, 300, text, sizeof text);
+    EXPECT_STREQ(text, "new text");
+}
+
 TEST_F(Dialogs, ADialogWaitingForItsTimerIsNotCancelled) {
     const auto t = buildTemplate("Busy", 80, 40, {{"Button", "OK", IDOK, BS_DEFPUSHBUTTON, 5, 5, 40, 14}});
     static int ticks = 0;
