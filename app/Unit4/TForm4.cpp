@@ -77,6 +77,12 @@ void TForm4::Button1Click()
     done(QDialog::Accepted);
 }
 
+void TForm4::reject()
+{
+    // Escape and the window manager's close request end a dialog through
+    // here; only the window's own buttons may end this one.
+}
+
 void TForm4::keyPressEvent(QKeyEvent* event)
 {
     // There is no way to cancel the form: Escape does nothing.

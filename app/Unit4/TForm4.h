@@ -31,6 +31,9 @@ public:
     QLineEdit* Edit3;
     QPushButton* Button1;
 
+public slots:
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -360,6 +360,12 @@ void Tfgraph::Button4Click()
     PrintResults(state_);
 }
 
+void Tfgraph::reject()
+{
+    // Escape and the window manager's close request end a dialog through
+    // here; only the window's own buttons may end this one.
+}
+
 void Tfgraph::keyPressEvent(QKeyEvent* event)
 {
     // Only the window's own buttons end it.

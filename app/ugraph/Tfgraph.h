@@ -72,6 +72,9 @@ public:
     QLabel* pwork;
     QProgressBar* pbar;
 
+public slots:
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
