@@ -19,7 +19,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 
 namespace spindrel {
@@ -148,31 +151,47 @@ int RunHeadless(SpindrelApp& app, const HeadlessOptions& options, std::ostream& 
         app.state().printer->setNextJobFile(*options.print);
     autopilot.screenshot(&form, "main.png");
 
-    // The terminal progress bar: one line, redrawn as the run goes.
+    // The terminal progress bar: one line, redrawn as the run goes. When
+    // standard error is a file or a pipe (a CI log), redrawing would pile up
+    // on one endless line, so each step gets a line of its own instead.
+    const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
+    // The results window while it runs: once the read tests are done.
+    auto maybeShootRunning = [&](const std::string& message) {
+        if (!autopilot.duringShot && message.rfind("Testing", 0) == 0 &&
+            message.find("sequential") == std::string::npos) {
+            autopilot.duringShot = true;
+            autopilot.screenshot(&app.fgraph(), "results-running.png");
+        }
+    };
     std::string lastLine;
+    std::string lastMessage;
     app.fgraph().progressObserver = [&](const std::string& message, int value) {
         const int percent = std::clamp(value, 0, 100);  // a bar never set reads -1
+        if (!terminal) {
+            if (message != lastMessage)
+                err << message << '\n' << std::flush;
+            lastMessage = message;
+        }
         const int filled = percent * kBarWidth / 100;
         std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                            std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
                            std::to_string(percent) + "% " + message;
-        if (line == lastLine)
+        if (line == lastLine || !terminal) {
+            lastLine = line;
+            maybeShootRunning(message);
             return;
+        }
         const std::size_t clear = lastLine.size() > line.size() ? lastLine.size() - line.size() : 0;
         err << line << std::string(clear, ' ') << std::flush;
         lastLine = line;
-        // The results window while it runs: once the read tests are done.
-        if (!autopilot.duringShot && message.rfind("Testing", 0) == 0 && message.find("sequential") == std::string::npos) {
-            autopilot.duringShot = true;
-            autopilot.screenshot(&app.fgraph(), "results-running.png");
-        }
+        maybeShootRunning(message);
     };
 
     // Choices refused while setting them (read-ahead rules) count as refusals.
     if (boxes.shown().empty())
         form.Button1->click();
     app.fgraph().progressObserver = nullptr;
-    if (!lastLine.empty())
+    if (terminal && !lastLine.empty())
         err << '\n';
     qApp->removeEventFilter(&autopilot);
 
