@@ -2,7 +2,6 @@
 
 #include "Command.h"
 
-#ifdef WIN_MACHINE_HAVE_REGISTRY
 
 #include "win/Codepage.h"
 #include "win/RegistryApi.h"
@@ -172,4 +171,3 @@ const Registration registration(Command{
 }  // namespace
 }  // namespace machinetool
 
-#endif

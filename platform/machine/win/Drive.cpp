@@ -92,7 +92,6 @@ std::unique_ptr<Drive> Drive::fromProfile(char letter, const Profile& profile,
         if (!device.starts_with("sim:")) return fail("device=" + device + " is not \"sim:<preset>\"");
         d->fileSystem_ = profile.get(section, "fs", "CDFS");
         if (!profile.get(section, "maxNameLength")) d->maxNameLength_ = 110;
-#ifdef WIN_MACHINE_HAVE_SIM
         auto model = sim::presetByName(device.substr(4));
         if (!model) return fail("device=" + device + ": no such drive preset");
         // Overrides of the preset's parameters (seekFullMs=, cacheKB=, errorBlocks=...).
@@ -120,10 +119,6 @@ std::unique_ptr<Drive> Drive::fromProfile(char letter, const Profile& profile,
             d->notReady_ = "the tray is empty";
         }
         d->optical_ = std::make_shared<sim::OpticalDrive>(*model, clock, d->disc_);
-#else
-        (void)clock;
-        d->notReady_ = "the simulated drive is not built into this program";
-#endif
         return d;
     }
 

@@ -8,48 +8,20 @@
 
 #include "sim/Clock.h"
 
-#if defined(WIN_MACHINE_HAVE_REGISTRY) && __has_include("win/Registry.h")
 #include "win/Registry.h"
-#define WIN_MACHINE_REGISTRY 1
-#endif
 
-#include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace win {
 namespace {
 
-#ifndef WIN_MACHINE_HAVE_SIM
-// Stands in for the simulation's clocks while that module is not built, so
-// that the machine stays usable; it only ever runs in real time.
-class HostClock final : public sim::Clock {
-public:
-    explicit HostClock(std::int64_t frequency) : frequency_(frequency) {}
-    std::int64_t frequency() const override { return frequency_; }
-    std::int64_t readCounter() override { return static_cast<std::int64_t>(now() * static_cast<double>(frequency_)); }
-    void sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-    void spend(double seconds) override { sleep(seconds); }
-    double now() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
-    bool isVirtual() const override { return false; }
-
-private:
-    std::int64_t frequency_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-#endif
 
 std::unique_ptr<sim::Clock> makeClock(const Profile& p) {
-#ifdef WIN_MACHINE_HAVE_SIM
     if (p.virtualClock()) return sim::makeVirtualClock(p.counterFrequency(), p.pollCostSeconds());
     return sim::makeRealClock(p.counterFrequency());
-#else
-    return std::make_unique<HostClock>(p.counterFrequency());
-#endif
 }
 
 std::mutex& currentMutex() {
@@ -58,6 +30,14 @@ std::mutex& currentMutex() {
 }
 std::unique_ptr<Machine>& currentSlot() {
     static std::unique_ptr<Machine> machine;
+    return machine;
+}
+// The current machine without the lock: the benchmark's poll loop reads the
+// counter through Machine::current() hundreds of thousands of times a second,
+// and a mutex there would halve the loop's rate on the real clock. Written
+// only under currentMutex(), together with currentSlot().
+std::atomic<Machine*>& currentFast() {
+    static std::atomic<Machine*> machine{nullptr};
     return machine;
 }
 
@@ -78,7 +58,6 @@ void makeWindowsFolder(const std::filesystem::path& driveC, const std::string& w
     std::filesystem::create_directories(host, ec);
 }
 
-#ifdef WIN_MACHINE_REGISTRY
 RegistryFlavor flavorOf(const Profile& p) {
     return p.platform() == PlatformKind::NT ? RegistryFlavor::WindowsNT : RegistryFlavor::Windows95;
 }
@@ -89,7 +68,6 @@ const bool lazyBinderInstalled = [] {
     RegistrySetLazyBinder([] { Machine::current(); });
     return true;
 }();
-#endif
 
 }  // namespace
 
@@ -138,7 +116,6 @@ bool Machine::create(const std::filesystem::path& folder, std::string_view profi
     std::string message;
     if (!profile->save(folder / "machine.ini", &message)) return fail(message);
 
-#ifdef WIN_MACHINE_REGISTRY
     DefaultRegistryParams params;
     params.windowsDir = profile->windowsDir();
     params.systemDir = profile->systemDir();
@@ -162,7 +139,6 @@ bool Machine::create(const std::filesystem::path& folder, std::string_view profi
         }
     }
     if (!seeded) return fail("cannot seed the registry: " + message);
-#endif
     return true;
 }
 
@@ -205,19 +181,19 @@ bool Machine::open(const std::filesystem::path& folder, std::string* error) {
     auto absolute = std::filesystem::absolute(folder, ec);
     std::unique_ptr<Machine> machine(new Machine(ec ? folder : absolute));  // private constructor
     if (!machine->load(error)) return false;
-#ifdef WIN_MACHINE_REGISTRY
     std::string message;
     if (!RegistryBind(machine->folder_ / "registry.db", flavorOf(machine->profile_), &message)) {
         if (error) *error = "cannot open the registry: " + message;
         return false;
     }
-#endif
     std::lock_guard lock(currentMutex());
     currentSlot() = std::move(machine);
+    currentFast().store(currentSlot().get(), std::memory_order_release);
     return true;
 }
 
 Machine& Machine::current() {
+    if (Machine* fast = currentFast().load(std::memory_order_acquire)) return *fast;
     {
         std::lock_guard lock(currentMutex());
         if (currentSlot()) return *currentSlot();
@@ -241,11 +217,10 @@ void Machine::closeCurrent() {
     std::unique_ptr<Machine> machine;
     {
         std::lock_guard lock(currentMutex());
+        currentFast().store(nullptr, std::memory_order_release);
         machine = std::move(currentSlot());
     }
-#ifdef WIN_MACHINE_REGISTRY
     if (machine) RegistryUnbind();
-#endif
 }
 
 const std::filesystem::path& Machine::folder() const { return folder_; }
