@@ -8,31 +8,10 @@
 #include "win/Machine.h"
 
 namespace win {
-namespace {
-
-std::optional<ResolvedPath> resolveExisting(Machine& machine, LPCSTR path) {
-    if (!path) {
-        setLastErrorCode(ERROR_INVALID_PARAMETER);
-        return std::nullopt;
-    }
-    DWORD error = 0;
-    auto r = resolvePath(machine, path, &error);
-    if (!r) {
-        setLastErrorCode(static_cast<LONG>(error));
-        return std::nullopt;
-    }
-    if (!r->exists) {
-        setLastErrorCode(ERROR_FILE_NOT_FOUND);
-        return std::nullopt;
-    }
-    return r;
-}
-
-}  // namespace
 
 BOOL MarkFileInUse(LPCSTR path, BOOL inUse) {
     Machine& machine = Machine::current();
-    auto r = resolveExisting(machine, path);
+    auto r = resolveExistingPath(machine, path);
     if (!r) return FALSE;
     if (!machine.deferred().setInUse(r->path.key(), inUse != FALSE)) {
         setLastErrorCode(ERROR_ACCESS_DENIED);
@@ -43,7 +22,7 @@ BOOL MarkFileInUse(LPCSTR path, BOOL inUse) {
 
 RemoveOutcome DeleteFileOrDefer(LPCSTR fileName) {
     Machine& machine = Machine::current();
-    auto r = resolveExisting(machine, fileName);
+    auto r = resolveExistingPath(machine, fileName);
     if (!r) return RemoveOutcome::Failed;
     if (r->isDirectory) {
         setLastErrorCode(ERROR_ACCESS_DENIED);
@@ -67,7 +46,7 @@ RemoveOutcome DeleteFileOrDefer(LPCSTR fileName) {
 
 RemoveOutcome RemoveDirectoryOrDefer(LPCSTR pathName) {
     Machine& machine = Machine::current();
-    auto r = resolveExisting(machine, pathName);
+    auto r = resolveExistingPath(machine, pathName);
     if (!r) return RemoveOutcome::Failed;
     if (!r->isDirectory) {
         setLastErrorCode(ERROR_DIRECTORY);

@@ -65,6 +65,24 @@ LONG errnoToWin(int e) {
     }
 }
 
+std::optional<ResolvedPath> resolveExistingPath(Machine& machine, LPCSTR path) {
+    if (!path) {
+        setLastErrorCode(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    DWORD error = 0;
+    auto r = resolvePath(machine, path, &error);
+    if (!r) {
+        setLastErrorCode(static_cast<LONG>(error));
+        return std::nullopt;
+    }
+    if (!r->exists) {
+        setLastErrorCode(ERROR_FILE_NOT_FOUND);
+        return std::nullopt;
+    }
+    return r;
+}
+
 std::string shareKeyOf(const ResolvedPath& path) {
     if (!path.exists) return {};
     if (path.onDisc()) return std::string("disc:") + path.path.key();

@@ -5,6 +5,7 @@
 #include "win/errors.h"
 #include "win/types.h"
 
+#include <optional>
 #include <string>
 
 namespace win {
@@ -19,6 +20,10 @@ std::string shareKeyOf(const ResolvedPath& path);
 
 // The attributes of an existing file or folder as Windows reports them.
 DWORD attributesOf(Machine& machine, const ResolvedPath& path);
+
+// Resolves a path that must name an existing file or folder; otherwise sets
+// the last error (invalid parameter, the resolver's error, or file not found).
+std::optional<ResolvedPath> resolveExistingPath(Machine& machine, LPCSTR path);
 
 // A Windows error code for a host errno.
 LONG errnoToWin(int e);

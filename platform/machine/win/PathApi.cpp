@@ -22,24 +22,6 @@ DWORD answer(const std::string& text, LPSTR buffer, DWORD size) {
     return static_cast<DWORD>(text.size());
 }
 
-std::optional<ResolvedPath> existing(Machine& machine, LPCSTR path) {
-    if (!path) {
-        setLastErrorCode(ERROR_INVALID_PARAMETER);
-        return std::nullopt;
-    }
-    DWORD error = 0;
-    auto r = resolvePath(machine, path, &error);
-    if (!r) {
-        setLastErrorCode(static_cast<LONG>(error));
-        return std::nullopt;
-    }
-    if (!r->exists) {
-        setLastErrorCode(ERROR_FILE_NOT_FOUND);
-        return std::nullopt;
-    }
-    return r;
-}
-
 }  // namespace
 
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart) {
@@ -64,7 +46,7 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR*
 
 DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
     Machine& machine = Machine::current();
-    auto r = existing(machine, longPath);
+    auto r = resolveExistingPath(machine, longPath);
     if (!r) return 0;
     WinPath shortForm = r->path;
     WinPath folder = r->path;
@@ -85,7 +67,7 @@ DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
 
 DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD bufferLength) {
     Machine& machine = Machine::current();
-    auto r = existing(machine, shortPath);
+    auto r = resolveExistingPath(machine, shortPath);
     if (!r) return 0;
     return answer(r->path.full(), longPath, bufferLength);
 }
@@ -97,7 +79,7 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
 
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     Machine& machine = Machine::current();
-    auto r = existing(machine, pathName);
+    auto r = resolveExistingPath(machine, pathName);
     if (!r) return FALSE;
     if (!r->isDirectory) {
         setLastErrorCode(ERROR_DIRECTORY);
