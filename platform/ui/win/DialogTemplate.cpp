@@ -1,5 +1,7 @@
 #include "win/DialogTemplate.h"
 
+#include "win/Utf16.h"
+
 #include <cstring>
 
 namespace win {
@@ -195,6 +197,24 @@ std::vector<BYTE> DialogTemplate::write() const {
         w.bytes.insert(w.bytes.end(), item.creationData.begin(), item.creationData.end());
     }
     return w.bytes;
+}
+
+void DialogTemplate::addControls(std::span<const DialogControlSpec> controls) {
+    // Child and visible are what every control of a dialog is; WS_CHILD and
+    // WS_VISIBLE by their numbers, since this library stays free of the window layer.
+    constexpr DWORD kChildVisible = 0x40000000u | 0x10000000u;
+    for (const auto& c : controls) {
+        DialogItemTemplate item;
+        item.style = c.style | kChildVisible;
+        item.x = c.x;
+        item.y = c.y;
+        item.cx = c.cx;
+        item.cy = c.cy;
+        item.id = static_cast<WORD>(c.id);
+        item.className = NameOrOrdinal::ofOrdinal(c.classOrdinal);
+        item.title = NameOrOrdinal::ofText(ansiToUtf16(c.text));
+        items.push_back(std::move(item));
+    }
 }
 
 }  // namespace win

@@ -37,6 +37,17 @@ struct DialogItemTemplate {
     bool operator==(const DialogItemTemplate&) const = default;
 };
 
+// One control of a template built in code: a predefined class ordinal, its id,
+// style (WS_CHILD and WS_VISIBLE are added), place and size in dialog units,
+// and its Windows-1252 text.
+struct DialogControlSpec {
+    WORD classOrdinal;
+    int id;
+    DWORD style;
+    SHORT x, y, cx, cy;
+    const char* text;
+};
+
 struct DialogTemplate {
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -48,6 +59,9 @@ struct DialogTemplate {
     std::u16string face;    // with DS_SETFONT
     std::vector<DialogItemTemplate> items;
     bool operator==(const DialogTemplate&) const = default;
+
+    // Appends controls described in code (the built-in dialogs' own templates).
+    void addControls(std::span<const DialogControlSpec> controls);
 
     // Reads a template; on failure returns nothing and says why in error.
     static std::optional<DialogTemplate> parse(std::span<const BYTE> bytes, std::string* error = nullptr);

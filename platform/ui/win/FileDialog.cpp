@@ -42,39 +42,21 @@ std::vector<BYTE> defaultTemplate(const char* title) {
     t.title = ansiToUtf16(title);
     t.pointSize = 8;
     t.face = u"MS Sans Serif";
-    struct Item {
-        WORD cls;
-        const char* text;
-        int id;
-        DWORD style;
-        SHORT x, y, cx, cy;
+    const DialogControlSpec items[] = {
+        {0x82, kFileNameLabel, SS_LEFT, 6, 6, 76, 9, "File &name:"},
+        {0x81, kFileNameEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 16, 90, 12, ""},
+        {0x83, kFileList, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 32, 90, 68, ""},
+        {0x82, -1, SS_LEFT, 110, 6, 96, 9, "&Folders:"},
+        {0x82, kCurrentFolder, SS_LEFT | SS_NOPREFIX, 110, 18, 96, 9, ""},
+        {0x83, kFolderList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 110, 32, 92, 68, ""},
+        {0x82, kTypeLabel, SS_LEFT, 6, 104, 90, 9, "List files of &type:"},
+        {0x85, kTypeList, CBS_DROPDOWNLIST | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 6, 114, 90, 36, ""},
+        {0x82, kDrivesLabel, SS_LEFT, 110, 104, 92, 9, "Dri&ves:"},
+        {0x85, kDriveList, CBS_DROPDOWNLIST | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 110, 114, 92, 68, ""},
+        {0x80, IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 208, 6, 50, 14, "OK"},
+        {0x80, IDCANCEL, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 208, 24, 50, 14, "Cancel"},
     };
-    const Item items[] = {
-        {0x82, "File &name:", kFileNameLabel, SS_LEFT, 6, 6, 76, 9},
-        {0x81, "", kFileNameEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 16, 90, 12},
-        {0x83, "", kFileList, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 32, 90, 68},
-        {0x82, "&Folders:", -1, SS_LEFT, 110, 6, 96, 9},
-        {0x82, "", kCurrentFolder, SS_LEFT | SS_NOPREFIX, 110, 18, 96, 9},
-        {0x83, "", kFolderList, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 110, 32, 92, 68},
-        {0x82, "List files of &type:", kTypeLabel, SS_LEFT, 6, 104, 90, 9},
-        {0x85, "", kTypeList, CBS_DROPDOWNLIST | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 6, 114, 90, 36},
-        {0x82, "Dri&ves:", kDrivesLabel, SS_LEFT, 110, 104, 92, 9},
-        {0x85, "", kDriveList, CBS_DROPDOWNLIST | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 110, 114, 92, 68},
-        {0x80, "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 208, 6, 50, 14},
-        {0x80, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 208, 24, 50, 14},
-    };
-    for (const auto& i : items) {
-        DialogItemTemplate it;
-        it.style = i.style | WS_CHILD | WS_VISIBLE;
-        it.x = i.x;
-        it.y = i.y;
-        it.cx = i.cx;
-        it.cy = i.cy;
-        it.id = static_cast<WORD>(i.id);
-        it.className = NameOrOrdinal::ofOrdinal(i.cls);
-        it.title = NameOrOrdinal::ofText(ansiToUtf16(i.text));
-        t.items.push_back(it);
-    }
+    t.addControls(items);
     return t.write();
 }
 

@@ -42,14 +42,7 @@ std::vector<BYTE> chooserTemplate() {
     t.title = u"Browse for Folder";
     t.pointSize = 8;
     t.face = u"MS Sans Serif";
-    struct Item {
-        WORD cls;
-        int id;
-        DWORD style;
-        SHORT x, y, cx, cy;
-        const char* text;
-    };
-    const Item items[] = {
+    const DialogControlSpec items[] = {
         {0x82, kTitle, SS_LEFT | SS_NOPREFIX, 6, 6, 178, 18, ""},
         {0x82, kPath, SS_LEFT | SS_NOPREFIX, 6, 26, 178, 9, ""},
         {0x83, kFolders, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 38, 178, 86, ""},
@@ -57,18 +50,7 @@ std::vector<BYTE> chooserTemplate() {
         {0x80, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 80, 150, 50, 14, "OK"},
         {0x80, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 134, 150, 50, 14, "Cancel"},
     };
-    for (const auto& i : items) {
-        DialogItemTemplate it;
-        it.style = i.style | WS_CHILD | WS_VISIBLE;
-        it.x = i.x;
-        it.y = i.y;
-        it.cx = i.cx;
-        it.cy = i.cy;
-        it.id = static_cast<WORD>(i.id);
-        it.className = NameOrOrdinal::ofOrdinal(i.cls);
-        it.title = NameOrOrdinal::ofText(ansiToUtf16(i.text));
-        t.items.push_back(it);
-    }
+    t.addControls(items);
     return t.write();
 }
 
