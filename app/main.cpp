@@ -12,6 +12,9 @@
 #include "ustart/SpindrelApp.h"
 #include "ustart/TForm1.h"
 
+#include "sim/ClockSource.h"
+#include "win/Drive.h"
+#include "win/FileOps.h"
 #include "win/Machine.h"
 #include "win/MessageBox.h"
 #include "win/Printer.h"
@@ -31,6 +34,24 @@ win::PrinterSettings machinePrinter()
     const std::filesystem::path folder = machine.profile().get("Printer", "pdfFolder", "printer");
     settings.outputFolder = folder.is_absolute() ? folder : machine.folder() / folder;
     return settings;
+}
+
+// A run on a real drive is timed by the host's clock; a slow clock source
+// (hpet, acpi_pm) makes the poll loop of the processor test slow, so the
+// headless report names it when the test disc sits on a host-folder drive.
+void noteHostClockSource(std::ostream& err)
+{
+    for (const std::string& root : bench::CdDriveList) {
+        win::Drive* drive = win::Machine::current().drive(root.empty() ? '\0' : root[0]);
+        if (!drive || drive->isOptical())
+            continue;
+        const std::string testFile = root + "\\BENCHMARKS\\CDSPINDREL\\CDDEMO.DAT";
+        if (win::GetFileAttributesA(testFile.c_str()) == win::INVALID_FILE_ATTRIBUTES)
+            continue;
+        const std::string source = sim::hostClockSource();
+        err << "host clock source: " << (source.empty() ? "unknown" : source) << '\n';
+        return;
+    }
 }
 
 }  // namespace
@@ -79,8 +100,12 @@ int main(int argc, char** argv)
     app.state().timeFormats = {win::Machine::current().profile().longTimeFormat(),
                                win::Machine::current().profile().shortDateFormat()};
 
-    if (headless)
-        return spindrel::RunHeadless(app, options, std::cout, std::cerr);
+    if (headless) {
+        const int status = spindrel::RunHeadless(app, options, std::cout, std::cerr);
+        if (status == 0)
+            noteHostClockSource(std::cerr);
+        return status;
+    }
 
     // 4. The main window until it closes.
     app.Form1().show();

@@ -160,6 +160,28 @@ TEST_F(HeadlessTest, AReadErrorEndsTheProgramWithItsMessageAndNoLog)
     EXPECT_EQ(fs::file_size(log), 0u) << "no results survive";
 }
 
+TEST_F(HeadlessTest, ARunOnAHostFolderDriveNamesTheHostClockSource)
+{
+    // D: keeps its drive but loses its disc; E: is a CD-ROM drive backed by a
+    // host folder holding a (short) test file, as a real disc would.
+    replaceInProfile("disc=test", "disc=none");
+    appendProfile("\n[Drive E]\ntype=cdrom\nhost=drives/e\n");
+    const fs::path folder = machine_ / "drives" / "e" / "BENCHMARKS" / "CDSPINDREL";
+    fs::create_directories(folder);
+    std::ofstream(folder / "CDDEMO.DAT", std::ios::binary) << std::string(1 << 20, 'x');
+
+    const Result onHost = run({"--headless", "--tests", "random"});
+    ASSERT_EQ(onHost.status, 0) << onHost.err;
+    EXPECT_NE(onHost.err.find("host clock source: "), std::string::npos) << onHost.err;
+
+    // The simulated drive's run is timed by the machine's own clock: no note.
+    replaceInProfile("disc=none", "disc=test");
+    fs::remove_all(machine_ / "drives" / "e");
+    const Result simulated = run({"--headless", "--tests", "random"});
+    ASSERT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_EQ(simulated.err.find("host clock source"), std::string::npos) << simulated.err;
+}
+
 TEST_F(HeadlessTest, WrongCommandLinesAreRefusedWithTheUsage)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--tests", "16k,fast"},
