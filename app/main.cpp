@@ -18,6 +18,7 @@
 #include "win/Machine.h"
 #include "win/MessageBox.h"
 #include "win/Printer.h"
+#include "win/UiApplication.h"
 
 #include <QApplication>
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     bench::ScanCdDrives(options.params);
 
     // 2. The application and its title.
+    win::prepareUiEnvironment();
     QApplication application(argc, argv);
     const bool headless = options.headless;
     bench::MessagePumpHook = [] { QCoreApplication::processEvents(); };
