@@ -45,6 +45,34 @@ bool aligned(const FileObject& f, const void* buffer, DWORD size) {
     return reinterpret_cast<std::uintptr_t>(buffer) % sector == 0 && size % sector == 0 && f.position % sector == 0;
 }
 
+// The file object behind a ReadFile/WriteFile call, after the checks both
+// share; null (with the last error set) when the call is refused.
+std::shared_ptr<FileObject> transferTarget(HANDLE handle, const void* buffer, DWORD size, LPOVERLAPPED overlapped) {
+    auto f = kernelObjectAs<FileObject>(handle);
+    if (!f) {
+        setLastErrorCode(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (overlapped || (!buffer && size)) {
+        setLastErrorCode(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return f;
+}
+
+// Reads until size bytes are in or the file ends, adding what it read to
+// done; returns 0, or the errno that stopped it.
+int preadFully(int fd, std::byte* out, std::size_t size, std::uint64_t offset, std::size_t& done) {
+    while (done < size) {
+        ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 }  // namespace
 
 LONG errnoToWin(int e) {
@@ -222,15 +250,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
     if (bytesRead) *bytesRead = 0;
-    auto f = kernelObjectAs<FileObject>(handle);
-    if (!f) {
-        setLastErrorCode(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (overlapped || (!buffer && toRead)) {
-        setLastErrorCode(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    auto f = transferTarget(handle, buffer, toRead, overlapped);
+    if (!f) return FALSE;
     std::lock_guard lock(f->mutex);
     if (!f->canRead) {
         setLastErrorCode(ERROR_ACCESS_DENIED);
@@ -255,30 +276,16 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD bytesRead, LPO
         done = result.bytes;
     } else if (f->deviceFd >= 0) {
         std::uint64_t left = f->position < f->deviceFileSize ? f->deviceFileSize - f->position : 0;
-        std::size_t want = toRead;
-        while (done < want && left > 0) {
-            ssize_t n = ::pread(f->deviceFd, out + done, want - done,
-                                static_cast<off_t>(f->deviceOffset + f->position + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                setLastErrorCode(errnoToWin(errno));
+        if (left > 0) {
+            if (int e = preadFully(f->deviceFd, out, toRead, f->deviceOffset + f->position, done)) {
+                setLastErrorCode(errnoToWin(e));
                 return FALSE;
             }
-            if (n == 0) break;
-            done += static_cast<std::size_t>(n);
         }
         done = static_cast<std::size_t>(std::min<std::uint64_t>(done, left));
-    } else {
-        while (done < toRead) {
-            ssize_t n = ::pread(f->fd, out + done, toRead - done, static_cast<off_t>(f->position + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                setLastErrorCode(errnoToWin(errno));
-                return FALSE;
-            }
-            if (n == 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+    } else if (int e = preadFully(f->fd, out, toRead, f->position, done)) {
+        setLastErrorCode(errnoToWin(e));
+        return FALSE;
     }
     f->position += done;
     if (bytesRead) *bytesRead = static_cast<DWORD>(done);
@@ -287,15 +294,8 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD bytesRead, LPO
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
     if (bytesWritten) *bytesWritten = 0;
-    auto f = kernelObjectAs<FileObject>(handle);
-    if (!f) {
-        setLastErrorCode(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (overlapped || (!buffer && toWrite)) {
-        setLastErrorCode(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    auto f = transferTarget(handle, buffer, toWrite, overlapped);
+    if (!f) return FALSE;
     std::lock_guard lock(f->mutex);
     if (!f->canWrite || f->fd < 0) {
         setLastErrorCode(ERROR_ACCESS_DENIED);
