@@ -144,6 +144,13 @@ LONG resolve(RegistryStore& s, RegistryBinding& b, HKEY key, Resolved* out) {
     return ERROR_SUCCESS;
 }
 
+// resolve(), then the access right the call needs: a key opened only to query
+// cannot be written, and so on.
+LONG resolveFor(RegistryStore& s, RegistryBinding& b, HKEY key, REGSAM needed, Resolved* out) {
+    if (LONG rc = resolve(s, b, key, out); rc != ERROR_SUCCESS) return rc;
+    return (out->access & needed) == 0 ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
 // Splits a key path at backslashes. Empty components (doubled or trailing
 // backslashes) are passed over; a leading backslash is refused by NT.
 LONG splitPath(RegistryBinding& b, LPCSTR subKey, std::vector<std::string_view>* parts) {
@@ -315,8 +322,7 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD
     return guarded([&](RegistryStore& s, RegistryBinding& b) -> LONG {
         Txn txn(s, false);
         Resolved k;
-        if (LONG rc = resolve(s, b, hKey, &k); rc != ERROR_SUCCESS) return rc;
-        if ((k.access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
+        if (LONG rc = resolveFor(s, b, hKey, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS) return rc;
         auto v = s.value(k.id, valueName(lpValueName));
         txn.commit();
         if (!v) return ERROR_FILE_NOT_FOUND;
@@ -343,8 +349,7 @@ LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BY
         }
         Txn txn(s, true);
         Resolved k;
-        if (LONG rc = resolve(s, b, hKey, &k); rc != ERROR_SUCCESS) return rc;
-        if ((k.access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
+        if (LONG rc = resolveFor(s, b, hKey, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS) return rc;
         s.setValue(k.id, valueName(lpValueName), dwType, data);
         txn.commit();
         return ERROR_SUCCESS;
@@ -355,8 +360,7 @@ LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
     return guarded([&](RegistryStore& s, RegistryBinding& b) -> LONG {
         Txn txn(s, true);
         Resolved k;
-        if (LONG rc = resolve(s, b, hKey, &k); rc != ERROR_SUCCESS) return rc;
-        if ((k.access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
+        if (LONG rc = resolveFor(s, b, hKey, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS) return rc;
         if (!s.deleteValue(k.id, valueName(lpValueName))) return ERROR_FILE_NOT_FOUND;
         txn.commit();
         return ERROR_SUCCESS;
@@ -405,8 +409,7 @@ LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcClass, LPDWORD lpRese
     return guarded([&](RegistryStore& s, RegistryBinding& b) -> LONG {
         Txn txn(s, false);
         Resolved k;
-        if (LONG rc = resolve(s, b, hKey, &k); rc != ERROR_SUCCESS) return rc;
-        if ((k.access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
+        if (LONG rc = resolveFor(s, b, hKey, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS) return rc;
         RegistryKeyInfo info = s.info(k.id);
         txn.commit();
         if (lpClass) {
@@ -438,8 +441,7 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcValue
     return guarded([&](RegistryStore& s, RegistryBinding& b) -> LONG {
         Txn txn(s, false);
         Resolved k;
-        if (LONG rc = resolve(s, b, hKey, &k); rc != ERROR_SUCCESS) return rc;
-        if ((k.access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
+        if (LONG rc = resolveFor(s, b, hKey, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS) return rc;
         auto v = s.valueAt(k.id, dwIndex);
         txn.commit();
         if (!v) return ERROR_NO_MORE_ITEMS;
@@ -458,8 +460,7 @@ LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcName, LPDW
     return guarded([&](RegistryStore& s, RegistryBinding& b) -> LONG {
         Txn txn(s, false);
         Resolved k;
-        if (LONG rc = resolve(s, b, hKey, &k); rc != ERROR_SUCCESS) return rc;
-        if ((k.access & KEY_ENUMERATE_SUB_KEYS) == 0) return ERROR_ACCESS_DENIED;
+        if (LONG rc = resolveFor(s, b, hKey, KEY_ENUMERATE_SUB_KEYS, &k); rc != ERROR_SUCCESS) return rc;
         auto name = s.childAt(k.id, dwIndex);
         if (!name) return ERROR_NO_MORE_ITEMS;
         RegistryKeyInfo info;
