@@ -176,6 +176,7 @@ LRESULT ButtonWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     auto& st = controlState<ButtonState>(h);
     const DWORD kind = kindOf(*w);
+    if (LRESULT result = 0; simpleControlMessage(h, message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_CREATE:
         if (kind == BS_GROUPBOX) setMouseTransparent(h, true);
@@ -186,18 +187,6 @@ LRESULT ButtonWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         if (isRadioKind(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (kind == BS_GROUPBOX) return DLGC_STATIC;
         return DLGC_BUTTON;
-    case WM_SETFONT:
-        w->font = static_cast<HFONT>(wParam);
-        if (lParam) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return static_cast<LRESULT>(w->font);
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(h, message, wParam, lParam);
-        InvalidateRect(h, nullptr, TRUE);
-        return r;
-    }
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(h); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -54,6 +54,29 @@ HFONT controlFont(HWND control) {
     return w && w->font != 0 ? w->font : GetStockObject(SYSTEM_FONT);
 }
 
+bool simpleControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    auto w = WindowManager::instance().find(control);
+    if (!w) return false;
+    switch (message) {
+    case WM_SETFONT:
+        w->font = static_cast<HFONT>(wParam);
+        if (lParam) InvalidateRect(control, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_GETFONT: result = static_cast<LRESULT>(w->font); return true;
+    case WM_SETTEXT:
+        result = DefWindowProcA(control, message, wParam, lParam);
+        InvalidateRect(control, nullptr, TRUE);
+        return true;
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_ERASEBKGND: result = 1; return true;
+    default: return false;
+    }
+}
+
 HBRUSH controlColours(HWND control, HDC dc, UINT message) {
     auto w = WindowManager::instance().find(control);
     HBRUSH brush = 0;

@@ -25,6 +25,10 @@ HFONT controlFont(HWND control);
 // Asks the parent for the colours of a control: selects them into dc and
 // returns the background brush.
 HBRUSH controlColours(HWND control, HDC dc, UINT ctlColorMessage);
+// The messages that buttons and statics answer alike: font, text, enabling
+// (each repaints the control) and background erasing (the paint covers it).
+// Returns true with the result when it handled the message.
+bool simpleControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // Whether mouse input passes through the control's surface (group boxes,
 // statics that do not notify).
 void setMouseTransparent(HWND control, bool transparent);

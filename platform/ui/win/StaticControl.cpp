@@ -115,6 +115,7 @@ LRESULT StaticWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     auto w = WindowManager::instance().find(h);
     if (!w) return 0;
     auto& st = controlState<StaticState>(h);
+    if (LRESULT result = 0; simpleControlMessage(h, message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_NCCREATE:
         if (w->style & SS_SUNKEN) w->exStyle |= WS_EX_STATICEDGE;
@@ -138,18 +139,6 @@ LRESULT StaticWndProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
         if (st.ownsBitmap && st.bitmap != 0) DeleteObject(st.bitmap);
         return DefWindowProcA(h, message, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_SETFONT:
-        w->font = static_cast<HFONT>(wParam);
-        if (lParam) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return static_cast<LRESULT>(w->font);
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(h, message, wParam, lParam);
-        InvalidateRect(h, nullptr, TRUE);
-        return r;
-    }
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(h); return 0;
     case WM_LBUTTONDOWN:
         if (w->style & SS_NOTIFY) notifyParent(h, 0);
