@@ -8,40 +8,31 @@
 #include <string>
 
 #include "win/Registry.h"
+#include "win/RegistryInternal.h"
 #include "win/RegistryText.h"
 
 namespace win {
 
 namespace {
 
-std::string quotedText(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '\\' || c == '"') out.push_back('\\');
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
 class Text {
 public:
     Text() { s_ = "REGEDIT4\r\n"; }
     void key(std::string_view path) { s_ += "\r\n[" + std::string(path) + "]\r\n"; }
     void str(std::string_view name, std::string_view value) {
-        s_ += (name.empty() ? std::string("@") : quotedText(name)) + "=" + quotedText(value) + "\r\n";
+        s_ += (name.empty() ? std::string("@") : RegistryQuotedText(name)) + "=" + RegistryQuotedText(value) + "\r\n";
     }
     void dword(std::string_view name, DWORD value) {
         char buf[24];
         std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(value));
-        s_ += quotedText(name) + "=" + buf + "\r\n";
+        s_ += RegistryQuotedText(name) + "=" + buf + "\r\n";
     }
     // Four little-endian bytes as a binary value.
     void binary32(std::string_view name, DWORD value) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "hex:%02x,%02x,%02x,%02x", value & 0xFF, (value >> 8) & 0xFF,
                       (value >> 16) & 0xFF, (value >> 24) & 0xFF);
-        s_ += quotedText(name) + "=" + buf + "\r\n";
+        s_ += RegistryQuotedText(name) + "=" + buf + "\r\n";
     }
     const std::string& str() const { return s_; }
 

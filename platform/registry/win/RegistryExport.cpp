@@ -11,12 +11,7 @@
 
 namespace win {
 
-namespace {
-
-// Hex data is wrapped before this column, as the registry editor does.
-constexpr std::size_t kHexWrapColumn = 77;
-
-std::string quotedText(std::string_view s) {
+std::string RegistryQuotedText(std::string_view s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '\\' || c == '"') out.push_back('\\');
@@ -25,6 +20,11 @@ std::string quotedText(std::string_view s) {
     out.push_back('"');
     return out;
 }
+
+namespace {
+
+// Hex data is wrapped before this column, as the registry editor does.
+constexpr std::size_t kHexWrapColumn = 77;
 
 // A text can be written in quotes when it is one zero-terminated line.
 bool isPlainText(const RegistryValue& v) {
@@ -37,11 +37,11 @@ bool isPlainText(const RegistryValue& v) {
 }
 
 void writeValue(const RegistryValue& v, std::string& out) {
-    std::string line = v.name.empty() ? std::string("@") : quotedText(v.name);
+    std::string line = v.name.empty() ? std::string("@") : RegistryQuotedText(v.name);
     line += '=';
     char buf[32];
     if (isPlainText(v)) {
-        line += quotedText(std::string_view(v.data).substr(0, v.data.size() - 1));
+        line += RegistryQuotedText(std::string_view(v.data).substr(0, v.data.size() - 1));
     } else if (v.type == REG_DWORD && v.data.size() == 4) {
         DWORD d = 0;
         for (int i = 3; i >= 0; --i) d = (d << 8) | static_cast<unsigned char>(v.data[i]);

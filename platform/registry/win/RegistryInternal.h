@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "win/RegistryApi.h"
@@ -16,6 +17,9 @@ namespace win {
 std::optional<HKEY> RegistryRootFromName(std::string_view name);
 // The long name of a predefined root key.
 std::string_view RegistryRootName(HKEY root);
+
+// A text in registry-editor quotes, with backslashes and quotes escaped.
+std::string RegistryQuotedText(std::string_view s);
 
 // Deletes subKey below key with its whole subtree, whatever the flavour.
 // A missing key is ERROR_FILE_NOT_FOUND.
