@@ -1,12 +1,12 @@
 // The cdspindrel program itself, run headless on a fresh machine per test with
 // the real engine and the machine's simulated drive.
 
+#include "Commands.h"
 #include "HostFiles.h"
 #include "MachineFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,20 +17,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::shellQuote;
 
 struct Result {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class HeadlessTest : public ::testing::Test {
 protected:
@@ -46,12 +39,12 @@ protected:
 
     Result run(const std::vector<std::string>& args)
     {
-        std::string command = quote(program_.string()) + " --machine " + quote(machine_.string());
+        std::string command = shellQuote(program_.string()) + " --machine " + shellQuote(machine_.string());
         for (const auto& a : args)
-            command += " " + quote(a);
+            command += " " + shellQuote(a);
         const fs::path out = temp_.path() / "stdout";
         const fs::path err = temp_.path() / "stderr";
-        command += " >" + quote(out.string()) + " 2>" + quote(err.string());
+        command += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
         Result r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -100,15 +93,7 @@ TEST_F(HeadlessTest, OnePassOfEveryTestWritesLogPrintoutDetailsAndScreenshots)
     EXPECT_NE(log.find("\"16k read\",\""), std::string::npos);
 
     ASSERT_TRUE(fs::exists(pdf));
-    std::string text;
-    {
-        FILE* pipe = popen(("pdftotext " + quote(pdf.string()) + " -").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::array<char, 4096> buffer{};
-        while (fgets(buffer.data(), buffer.size(), pipe))
-            text += buffer.data();
-        pclose(pipe);
-    }
+    const std::string text = testsupport::runCommand("pdftotext " + shellQuote(pdf.string()) + " -").output;
     EXPECT_NE(text.find("CD-ROM drive: Sim drive"), std::string::npos);
     for (const char* png : {"main.png", "results-running.png", "results.png", "details.png"})
         EXPECT_TRUE(fs::exists(shots / png)) << png;

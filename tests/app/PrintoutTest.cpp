@@ -1,3 +1,4 @@
+#include "Commands.h"
 #include "AppFixture.h"
 
 #include "ugraph/ResultsPrintout.h"
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <array>
-#include <cstdio>
 #include <regex>
 #include <sstream>
 
@@ -24,15 +23,7 @@ namespace fs = std::filesystem;
 
 std::string run(const std::string& command)
 {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        out += buffer.data();
-    pclose(pipe);
-    return out;
+    return testsupport::runCommand(command).output;
 }
 
 // One word of the printout with its page and top edge in points.

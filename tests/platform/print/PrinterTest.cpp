@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 
+#include "Commands.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,15 +16,7 @@ namespace fs = std::filesystem;
 
 std::string run(const std::string& command)
 {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        out += buffer.data();
-    pclose(pipe);
-    return out;
+    return testsupport::runCommand(command).output;
 }
 
 class PrinterTest : public ::testing::Test {

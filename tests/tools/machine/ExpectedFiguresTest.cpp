@@ -1,6 +1,7 @@
 // machine drives --expected: the figures of every simulated drive, as text
 // and as JSON, the same as the drive model states in process.
 
+#include "Commands.h"
 #include "MachineFixture.h"
 
 #include "sim/OpticalDrive.h"
@@ -11,20 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::array<char, 4096> buf;
-    while (pipe && std::fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-    return out;
-}
+std::string run(const std::string& command) { return testsupport::runCommand(command).output; }
 
 class ExpectedFiguresTool : public testsupport::MachineFixture {};
 

@@ -1,48 +1,29 @@
 // The machine tool, run as a program on a fresh machine folder.
 
+#include "Commands.h"
 #include "HostFiles.h"
 #include "MachineFixture.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace {
 
 using ::testing::HasSubstr;
+using testsupport::shellQuote;
 using testsupport::TempFolder;
 
-struct ToolRun {
-    int status;
-    std::string output;  // stdout and stderr together
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ToolRun machine(const std::filesystem::path& folder, const std::vector<std::string>& args) {
-    std::string cmd = std::string(MACHINE_TOOL_PATH) + " --machine " + quote(folder.string());
-    for (const auto& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    ToolRun r{-1, {}};
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// Standard output and error together.
+testsupport::CommandResult machine(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    std::string cmd = std::string(MACHINE_TOOL_PATH) + " --machine " + shellQuote(folder.string());
+    for (const auto& a : args) cmd += " " + shellQuote(a);
+    return testsupport::runCommand(cmd + " 2>&1");
 }
 
 TEST(MachineTool, CreateInfoAndDrivesOnAFreshFolder) {
     TempFolder temp;
     auto folder = temp.path() / "m";
-    ToolRun r = machine(folder, {"create", "--profile", "nt4"});
+    testsupport::CommandResult r = machine(folder, {"create", "--profile", "nt4"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("nt4"));
     // Creating it again is fine; asking for another profile is not.
@@ -68,7 +49,7 @@ TEST(MachineTool, PathPrintsTheHostFileOrTheError) {
     TempFolder temp;
     auto folder = temp.path() / "m";
     ASSERT_EQ(machine(folder, {"create"}).status, 0);
-    ToolRun r = machine(folder, {"path", "c:\\windows\\..\\..\\..\\TEMP"});
+    testsupport::CommandResult r = machine(folder, {"path", "c:\\windows\\..\\..\\..\\TEMP"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, (folder / "drives" / "c" / "TEMP").string() + " (folder)\n");
     r = machine(folder, {"path", "C:\\no\\such.txt"});
@@ -80,7 +61,7 @@ TEST(MachineTool, SetDriveKeepsOnlyChangesThatWork) {
     TempFolder temp;
     auto folder = temp.path() / "m";
     ASSERT_EQ(machine(folder, {"create"}).status, 0);
-    ToolRun r = machine(folder, {"set-drive", "D:", "disc=none"});
+    testsupport::CommandResult r = machine(folder, {"set-drive", "D:", "disc=none"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(machine(folder, {"drives"}).output, HasSubstr("not ready"));
     r = machine(folder, {"set-drive", "E:", "type=floppy"});
@@ -98,7 +79,7 @@ TEST(MachineTool, RestartCarriesOutThePendingQueue) {
     ASSERT_EQ(machine(folder, {"create"}).status, 0);
     testsupport::writeHostFile(folder / "drives" / "c" / "old.dll", "x");
     testsupport::writeHostFile(folder / "pending", "DELETE\tC:\\old.dll\nDELETE\tC:\\gone.dll\n");
-    ToolRun r = machine(folder, {"restart"});
+    testsupport::CommandResult r = machine(folder, {"restart"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("done    DELETE\tC:\\old.dll"));
     EXPECT_THAT(r.output, HasSubstr("failed  DELETE\tC:\\gone.dll"));
@@ -109,7 +90,7 @@ TEST(MachineTool, RegistryQueriesShowTheSeededValues) {
     TempFolder temp;
     auto folder = temp.path() / "m";
     ASSERT_EQ(machine(folder, {"create"}).status, 0);
-    ToolRun r = machine(folder, {"reg", "query", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"});
+    testsupport::CommandResult r = machine(folder, {"reg", "query", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir"});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "ProgramFilesDir  REG_SZ  \"C:\\Program Files\"\n");
     r = machine(folder, {"reg", "list", "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows"});
@@ -121,11 +102,11 @@ TEST(MachineTool, RegistryQueriesShowTheSeededValues) {
 TEST(MachineTool, EveryCommandHasHelp) {
     TempFolder temp;
     auto folder = temp.path() / "m";
-    ToolRun overview = machine(folder, {"--help"});
+    testsupport::CommandResult overview = machine(folder, {"--help"});
     ASSERT_EQ(overview.status, 0);
     for (const char* command : {"create", "info", "drives", "set-drive", "path", "restart", "reg"}) {
         EXPECT_THAT(overview.output, HasSubstr(command));
-        ToolRun r = machine(folder, {command, "--help"});
+        testsupport::CommandResult r = machine(folder, {command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_THAT(r.output, HasSubstr(std::string("usage: machine ") + command)) << command;
     }
